@@ -1,0 +1,128 @@
+// The platform layer: stands in for the Windows file system (drive letters, names matched without
+// regard to case) and for the closed utility library (counting and listing files and folders,
+// file sizes, drive checks, the system folder).
+//
+// Every path the program holds may be in Windows form ("C:\ganban\P01\B-1\D10A.TXT", resolved
+// through the drive map) or a host absolute path ("/srv/k5/ganban/..."). "\" and "/" both separate
+// components and doubled separators collapse, so "C:\OUT\" + "\X1.txt" names C:\OUT\X1.txt.
+// Names are matched without regard to (ASCII) case: an existing file whose name differs only in
+// case is the same file; a new file takes the spelling the caller gives.
+//
+// Failures of file-system calls raise FileError (operation, program path, host path, reason).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace k5vx {
+
+namespace fs = std::filesystem;
+
+class DriveMap {
+ public:
+  // C: is the user's home folder, Z: is "/", then the drives of K5VX_DRIVES ("C=/srv/k5;D=/srv/vx").
+  static DriveMap FromEnvironment();
+
+  // Letters are matched without regard to case; Set replaces an earlier folder for the letter.
+  void Set(char letter, fs::path hostFolder);
+  // Adds "X=DIR" entries separated by ";" (throws std::invalid_argument on a malformed entry).
+  void AddSpec(std::string_view spec);
+  std::optional<fs::path> Get(char letter) const;
+  // Upper-case letter -> host folder, in letter order.
+  const std::map<char, fs::path>& drives() const { return drives_; }
+
+  // Windows-form path -> host path (separators mapped, doubled ones collapsed, no case resolution);
+  // nothing when the text is not of Windows form or its drive is not mapped.
+  std::optional<fs::path> ToHost(std::string_view windowsPath) const;
+  // Host absolute path -> Windows form through the longest mapped prefix ("C:\a\b"); nothing when
+  // no drive holds it.
+  std::optional<std::string> ToWindows(const fs::path& hostPath) const;
+
+ private:
+  std::map<char, fs::path> drives_;
+};
+
+// True when the text begins with a drive letter and a colon.
+bool IsWindowsForm(std::string_view path);
+
+class Platform {
+ public:
+  Platform(DriveMap drives, fs::path systemDir, fs::path programDir);
+  // Drives from DriveMap::FromEnvironment; system folder from K5VX_SYSTEM_DIR or ~/.config/k5vx;
+  // program folder from K5VX_PROGRAM_DIR or `executableDir`.
+  static Platform FromEnvironment(const fs::path& executableDir);
+
+  DriveMap& drives() { return drives_; }
+  const DriveMap& drives() const { return drives_; }
+
+  // ---- paths -----------------------------------------------------------------------------------
+  // The host path of a program path, with every existing component matched without regard to case.
+  // Throws FileError("パスの解決", ...) for a relative path or an unmapped drive.
+  fs::path Resolve(std::string_view path) const;
+  // Like Resolve, but nothing instead of an error.
+  std::optional<fs::path> TryResolve(std::string_view path) const;
+  // Joins a folder and a name with exactly one separator, in the folder's form ("\" for Windows form).
+  static std::string Join(std::string_view folder, std::string_view name);
+
+  // ---- probes and sizes ------------------------------------------------------------------------
+  // Opens for random access: creates an empty file when none exists; returns the length.
+  int64_t ProbeLength(std::string_view path);
+  // Length without creating anything; 0 when the file is missing.
+  int64_t LengthIfExists(std::string_view path) const;
+  // The utility library's FileSize: the length, or 0 for a missing file.
+  int64_t FileSize(std::string_view path) const;
+  bool Exists(std::string_view path) const;  // file or folder
+  bool IsFile(std::string_view path) const;
+  bool IsDirectory(std::string_view path) const;
+
+  // ---- whole files -----------------------------------------------------------------------------
+  std::string ReadFile(std::string_view path) const;  // raw bytes; FileError when missing/unreadable
+  // Creates or replaces the file atomically (a working file beside it, then renamed over it).
+  void WriteFile(std::string_view path, std::string_view bytes);
+  void AppendFile(std::string_view path, std::string_view bytes);  // creates the file when missing
+  void CreateEmpty(std::string_view path);                          // truncates when present
+  void DeleteFile(std::string_view path);                           // FileError when it fails
+  bool DeleteIfExists(std::string_view path);
+  // Renames `from` to `to`, replacing any file named `to` (in any spelling); `to` takes the given
+  // spelling.
+  void RenameFile(std::string_view from, std::string_view to);
+  // Copies bytes, replacing any file named `to`.
+  void CopyFile(std::string_view from, std::string_view to);
+  void MakeDirectory(std::string_view path);
+
+  // ---- listings (the utility library) ----------------------------------------------------------
+  // Regular files of a folder, sorted by name; names beginning with "." are hidden. A missing
+  // folder gives an empty list.
+  std::vector<std::string> ListFiles(std::string_view folder) const;
+  // Subfolders of a folder, sorted; hidden ones and symbolic links are left out.
+  std::vector<std::string> ListDirs(std::string_view folder) const;
+  int32_t FCount(std::string_view folder) const { return static_cast<int32_t>(ListFiles(folder).size()); }
+  int32_t DCount(std::string_view folder) const { return static_cast<int32_t>(ListDirs(folder).size()); }
+  // The drive is mapped and its folder can be read.
+  bool GoodDrive(char letter) const;
+
+  // ---- places ----------------------------------------------------------------------------------
+  const fs::path& SysDir() const { return systemDir_; }
+  void SetSysDir(fs::path dir) { systemDir_ = std::move(dir); }
+  const fs::path& ProgramDir() const { return programDir_; }
+  void SetProgramDir(fs::path dir) { programDir_ = std::move(dir); }
+  // The current drive (upper case); the process's working directory is never changed.
+  char CurrentDrive() const { return currentDrive_; }
+  // Makes the letter the current drive; false when it is not a good drive.
+  bool SetCurrentDrive(char letter);
+  // The program form of a host path: Windows form when a drive holds it, else the host path.
+  std::string Display(const fs::path& hostPath) const;
+
+ private:
+  DriveMap drives_;
+  fs::path systemDir_;
+  fs::path programDir_;
+  char currentDrive_ = 'C';
+};
+
+}  // namespace k5vx

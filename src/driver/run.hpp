@@ -1,0 +1,35 @@
+// The run button as a core function: validates both folders, asks about a missing destination
+// chain, loads the tables and converts the dataset. Callable without the window.
+#pragma once
+
+#include <string>
+
+#include "common/context.hpp"
+#include "common/platform.hpp"
+#include "common/ui.hpp"
+
+namespace k5vx {
+
+struct RunRequest {
+  std::string sourceText;       // the source folder as typed (Text2)
+  std::string destinationText;  // the destination folder as typed (Text1)
+  std::string patdatPath;       // the reference-data folder found at start-up
+};
+
+enum class RunStatus { Converted, Refused };
+
+struct RunOutcome {
+  RunStatus status = RunStatus::Refused;
+  RunResult result;
+};
+
+// Refusals are shown through `ui` and give RunStatus::Refused with nothing written. An error
+// during the conversion clears the message line, restores the pointer and is rethrown
+// (ConversionError) for the front end to show.
+RunOutcome RunConversion(Platform& platform, UserInterface& ui, const RunRequest& request);
+
+// The fixed sequence of stages over ctx.DestDir (copy, count file, titles, renames, merge,
+// rewrites, record stage).
+void ConvertDataset(ConversionContext& ctx, const std::string& sourcePath);
+
+}  // namespace k5vx
