@@ -49,6 +49,8 @@ TEST_F(RecordReader, FileThatCannotBeReadStopsTheRun) {
   int16_t flag = 0;
   EXPECT_THROW(OpenRecordFile(ctx, kPath, flag), FileError);
   EXPECT_TRUE(fs::is_directory(Host()));
+  EXPECT_THROW(OpenRecordFile(ctx, "data\\N2.TXT", flag), FileError);
+  EXPECT_THROW(OpenRecordFile(ctx, "Q:\\N2.TXT", flag), FileError);
 }
 
 TEST_F(RecordReader, InvalidCodePageBytesStopTheRun) {
