@@ -25,10 +25,10 @@ struct ChannelCloser {
   ~ChannelCloser() { CloseRecordFile(ctx); }
 };
 
-// One record as the list stores it: code, ",", name, CR LF. A name holding a comma is quoted, and so
-// is one beginning with a quote, so that the record reads back as the same two fields.
+// One record as the list stores it: code, ",", name, CR LF. A name holding a comma is quoted, so
+// that the record reads back as the same two fields.
 std::string RecordBytes(const std::string& path, const std::string& code, const std::string& name) {
-  bool quote = name.find(',') != std::string::npos || (!name.empty() && name.front() == '"');
+  bool quote = name.find(',') != std::string::npos;
   LineWriter w(path);
   w.Write(code).Write(",");
   if (quote) w.Write("\"").Write(name).Write("\"");
@@ -142,7 +142,7 @@ std::string RegisterLegend(ConversionContext& ctx, LegendList list, std::string_
     std::string record = RecordBytes(path, next, wanted);
     if (!ReadsBackAs(record, next, wanted)) {
       ctx.Warn(std::string("凡例リスト ") + rules.fileName + " に名称「" + wanted +
-               "」を登録できません（名称の引用符がリストの書式で表せません）。");
+               "」を登録できません（引用符を含む名称はリストに書けません）。");
       return rules.blankCode;
     }
     AppendRecord(ctx, path, existing, record);

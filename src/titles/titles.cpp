@@ -72,11 +72,15 @@ constexpr std::array<std::array<int, 2>, 23> kTitl01Cells = {{
 }};
 
 // The first `count` lines of a title file, trailing blanks removed; lines the file lacks are empty.
-// Probing the size leaves a missing title file behind as an empty file.
+// Probing the size leaves a missing title file behind as an empty file. Only the first lines are
+// used, so reading stops there whatever the length of the file.
 std::vector<std::string> ReadTitleFile(ConversionContext& ctx, const std::string& path, int count) {
   std::vector<std::string> lines(count);
   if (ctx.platform.ProbeLength(path) == 0) return lines;
-  TextReader r(ctx.platform.ReadFile(path), path);
+  std::string bytes = ctx.platform.ReadFile(path);
+  // An end-of-file mark closes the text; it is no part of the last line.
+  if (bytes.back() == '\x1A') bytes.pop_back();
+  TextReader r(std::move(bytes), path);
   for (int n = 0; n < count && !r.AtEnd(); ++n) lines[n] = TrimTrailing(r.ReadLine());
   return lines;
 }
