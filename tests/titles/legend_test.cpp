@@ -132,7 +132,9 @@ TEST_F(LegendTest, RegisterFindsOrAppendsTheName) {
     ctx.result.legendAdditions.clear();
     EXPECT_EQ(RegisterLegend(ctx, c.list, c.name), c.expected);
     ASSERT_EQ(test::fs::exists(listFile(c.list)), c.after.has_value());
-    if (c.after) EXPECT_EQ(ReadBytes(listFile(c.list)), *c.after);
+    if (c.after) {
+      EXPECT_EQ(ReadBytes(listFile(c.list)), *c.after);
+    }
     bool appended = c.before != c.after;
     ASSERT_EQ(ctx.result.legendAdditions.size(), appended ? 1u : 0u);
     if (appended) {

@@ -47,8 +47,11 @@ class TitlesTest : public ::testing::Test {
       lines.push_back(text.substr(start, end - start));
     EXPECT_EQ(start, text.size()) << name << " ends in a line end";
     std::string bytes = ReadBytes(dest() / name);
-    for (size_t i = 0; i < bytes.size(); ++i)
-      if (bytes[i] == '\n') EXPECT_TRUE(i > 0 && bytes[i - 1] == '\r') << name << ": bare LF at " << i;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      if (bytes[i] == '\n') {
+        EXPECT_TRUE(i > 0 && bytes[i - 1] == '\r') << name << ": bare LF at " << i;
+      }
+    }
     return lines;
   }
 
