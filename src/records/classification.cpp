@@ -83,8 +83,9 @@ void ConvertPartFile(ConversionContext& ctx) {
     std::string remark;
     if (remarks) {
       if (remarks->AtEnd())
-        throw DataError("備考の読み込み", remarkPath,
-                        "N3.TXT の " + std::to_string(record) + " 番目のレコードに対応する行がありません。");
+        throw DataError("X3.txt の作成", remarkPath,
+                        "N3_1.txt の行数が N3.TXT のレコード数より少なく、" + std::to_string(record) +
+                            " 件目のレコードに対応する行がありません");
       remarks->ReadField();
       remarks->ReadField();
       remark = remarks->ReadField();

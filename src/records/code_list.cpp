@@ -24,7 +24,7 @@ CodeList ReadCodeList(ConversionContext& ctx, std::string_view name, int fieldsP
   if (!ctx.platform.IsFile(list.path)) {
     auto host = ctx.platform.TryResolve(list.path);
     throw FileError("コードリストの読み込み", list.path, host ? host->string() : std::string(),
-                    "コードリスト " + std::string(name) + " が PATDAT にありません。");
+                    "コードリスト " + std::string(name) + " が PATDAT にありません");
   }
   TextReader reader(ctx.platform.ReadFile(list.path), list.path);
   while (!reader.AtEnd()) {

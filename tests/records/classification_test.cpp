@@ -125,7 +125,7 @@ TEST_F(ClassificationTest, PartFileStopsOnShortCompanion) {
   const auto error = ErrorOf([&] { ConvertPartFile(ctx); });
 
   EXPECT_NE(error.file().find("N3_1.txt"), std::string::npos);
-  EXPECT_NE(error.reason().find("3 番目"), std::string::npos) << error.reason();
+  EXPECT_NE(error.reason().find("3 件目"), std::string::npos) << error.reason();
   EXPECT_FALSE(InDest("X3.txt"));  // nothing half-done is left looking finished
 }
 
