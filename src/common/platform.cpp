@@ -127,10 +127,10 @@ DriveMap DriveMap::FromEnvironment() {
 
 void DriveMap::Set(char letter, fs::path hostFolder) {
   if (!IsAsciiLetter(letter)) throw std::invalid_argument(std::string("not a drive letter: ") + letter);
-  // Kept without a trailing separator (except the root itself), so prefixes compare by component.
-  fs::path folder = Append(hostFolder.is_absolute() ? fs::path("/") : fs::path(),
-                           SplitComponents(hostFolder.string()));
-  if (folder.empty()) folder = "/";
+  // Kept absolute and without a trailing separator (except the root itself), so prefixes compare
+  // by component. A relative folder is taken from the working folder at the time it is set.
+  if (!hostFolder.is_absolute()) hostFolder = fs::absolute(hostFolder);
+  fs::path folder = Append("/", SplitComponents(hostFolder.string()));
   drives_[UpperLetter(letter)] = std::move(folder);
 }
 

@@ -14,6 +14,8 @@ constexpr int kLastSlot = 20;
 void OpenRecordFile(ConversionContext& ctx, std::string_view path, int16_t& emptyFlag) {
   emptyFlag = 0;
   ctx.channel3.reset();
+  // A path that names no file at all (relative, unmapped drive) is the caller's fault: FileError.
+  ctx.platform.Resolve(path);
   // A missing file is simply empty; it is not created.
   if (!ctx.platform.Exists(path)) {
     emptyFlag = 1;
