@@ -9,6 +9,7 @@
 #include "common/errors.hpp"
 #include "geology/depth_items.hpp"
 #include "support/support.hpp"
+#include "test_paths.hpp"
 
 namespace k5vx {
 namespace {
@@ -217,6 +218,33 @@ TEST_F(DepthItems, MissingCodeListStopsTheRun) {
     EXPECT_FALSE(fs::exists(dest / "X6.txt"));
     WriteBytes(list, saved);
   }
+}
+
+}  // namespace
+}  // namespace k5vx
+
+namespace k5vx {
+namespace {
+
+TEST_F(DepthItems, SampleBorehole) {
+  const fs::path examples = fs::path(K5VX_SOURCE_DIR) / "examples";
+  for (const char* name : {"D40.txt", "G40.txt"})
+    fs::copy_file(examples / "c" / "ganban" / "P01" / "B-1" / name, dest / name);
+  for (const char* name : {"L8.txt", "L9.txt", "L22.txt"})
+    fs::copy_file(examples / "INI" / name, ini / name, fs::copy_options::overwrite_existing);
+  for (const char* name : {"L23.txt", "L100.txt"})
+    fs::copy_file(examples / "PATDAT" / name, patdat / name, fs::copy_options::overwrite_existing);
+  ConvertDepthItems(ctx);
+  const auto lines = Lines();
+  ASSERT_EQ(lines.size(), 9u);
+  // At 3.15 and 8.45 both files have a record: the D40.txt one comes first.
+  EXPECT_EQ(lines[2][4] + lines[3][4] + lines[6][4] + lines[7][4], "   3.15   3.15   8.45   8.45");
+  EXPECT_EQ(lines[2][3] + "/" + lines[3][3], "オールコアボーリング/岩盤ボーリング");
+  // G40.txt at 6.00: ルジオン試験 (target item 21) and 岩盤変形試験 (24), nothing else.
+  std::vector<std::string> items;
+  for (int s = 1; s <= 20; ++s)
+    if (!lines[5][7 + s].empty()) items.push_back(lines[5][7 + s] + " " + lines[5][27 + s] + lines[5][47 + s]);
+  EXPECT_EQ(items, (std::vector<std::string>{"21 ルジオン試験(岩盤透水)        1", "24 岩盤変形試験        1"}));
 }
 
 }  // namespace
