@@ -86,8 +86,8 @@ std::vector<TestRecord> ReadTestRecords(ConversionContext& ctx, const std::strin
 std::string IntervalLengthColumn(float top, float bottom) {
   if (bottom == 0) return "   ";
   // Single precision throughout: 1.0 and 1.3 give 29, as the target's files have it.
-  volatile float difference = bottom - top;
-  volatile float scaled = difference * 100.0f;
+  const float difference = bottom - top;
+  const float scaled = difference * 100.0f;
   double length = std::trunc(static_cast<double>(scaled)) + 0.0;  // no negative zero
   return TrimLeading(DecimalText(length));
 }
