@@ -43,6 +43,7 @@ class TextReader {
   std::string bytes_;
   std::string label_;
   size_t pos_ = 0;
+  size_t dataEnd_ = 0;  // where the trailing blanks, line ends and final 0x1A begin
 };
 
 // Collects the lines of one output file. Items are written back to back; EndLine writes CR LF.

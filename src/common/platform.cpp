@@ -1,0 +1,541 @@
+#include "common/platform.hpp"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <system_error>
+
+#include "common/errors.hpp"
+
+namespace k5vx {
+
+namespace {
+
+// File names are matched with ASCII case folding only; other characters must match exactly.
+char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+  return true;
+}
+
+// Listing order: names compared without regard to case, then byte by byte.
+bool NameLess(const std::string& a, const std::string& b) {
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char x = static_cast<unsigned char>(FoldAscii(a[i]));
+    unsigned char y = static_cast<unsigned char>(FoldAscii(b[i]));
+    if (x != y) return x < y;
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
+}
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+char UpperLetter(char letter) { return FoldAscii(letter); }
+
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Splits a path text at "\" and "/", dropping empty and "." components and letting ".." take
+// the previous component away (never above the starting folder).
+std::vector<std::string> SplitComponents(std::string_view text) {
+  std::vector<std::string> parts;
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && IsSeparator(text[i])) ++i;
+    size_t start = i;
+    while (i < text.size() && !IsSeparator(text[i])) ++i;
+    std::string_view part = text.substr(start, i - start);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    parts.emplace_back(part);
+  }
+  return parts;
+}
+
+fs::path Append(fs::path base, const std::vector<std::string>& parts) {
+  for (const auto& p : parts) base /= p;
+  return base;
+}
+
+std::string Reason(int err) { return std::strerror(err); }
+
+std::string HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+  return "/";
+}
+
+bool EntryExists(const fs::path& p) {
+  struct stat st;
+  return ::lstat(p.c_str(), &st) == 0;
+}
+
+// Names in `folder` equal to `name` without regard to case, the exact spelling included.
+std::vector<std::string> CaseVariants(const fs::path& folder, std::string_view name) {
+  std::vector<std::string> found;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string entry = it->path().filename().string();
+    if (SameNameIgnoringCase(entry, name)) found.push_back(entry);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// Writes all of `bytes` to an open descriptor; returns 0 or the errno of the failure.
+int WriteAll(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+std::atomic<unsigned> workFileCounter{0};
+
+}  // namespace
+
+// ---- DriveMap ------------------------------------------------------------------------------------
+
+DriveMap DriveMap::FromEnvironment() {
+  DriveMap map;
+  map.Set('C', HomeFolder());
+  map.Set('Z', "/");
+  if (const char* spec = std::getenv("K5VX_DRIVES"); spec && *spec) map.AddSpec(spec);
+  return map;
+}
+
+void DriveMap::Set(char letter, fs::path hostFolder) {
+  if (!IsAsciiLetter(letter)) throw std::invalid_argument(std::string("not a drive letter: ") + letter);
+  // Kept absolute and without a trailing separator (except the root itself), so prefixes compare
+  // by component. A relative folder is taken from the working folder at the time it is set.
+  if (!hostFolder.is_absolute()) hostFolder = fs::absolute(hostFolder);
+  fs::path folder = Append("/", SplitComponents(hostFolder.string()));
+  drives_[UpperLetter(letter)] = std::move(folder);
+}
+
+void DriveMap::AddSpec(std::string_view spec) {
+  size_t i = 0;
+  while (i <= spec.size()) {
+    size_t end = spec.find(';', i);
+    if (end == std::string_view::npos) end = spec.size();
+    std::string_view entry = spec.substr(i, end - i);
+    while (!entry.empty() && entry.front() == ' ') entry.remove_prefix(1);
+    while (!entry.empty() && entry.back() == ' ') entry.remove_suffix(1);
+    if (!entry.empty()) {
+      if (entry.size() < 3 || !IsAsciiLetter(entry[0]) || entry[1] != '=' || entry[2] != '/')
+        throw std::invalid_argument("K5VX_DRIVES: an entry must read LETTER=/absolute/folder, not \"" +
+                                    std::string(entry) + "\"");
+      Set(entry[0], fs::path(std::string(entry.substr(2))));
+    }
+    i = end + 1;
+  }
+}
+
+std::optional<fs::path> DriveMap::Get(char letter) const {
+  auto it = drives_.find(UpperLetter(letter));
+  if (it == drives_.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<fs::path> DriveMap::ToHost(std::string_view windowsPath) const {
+  if (!IsWindowsForm(windowsPath)) return std::nullopt;
+  auto folder = Get(windowsPath[0]);
+  if (!folder) return std::nullopt;
+  return Append(*folder, SplitComponents(windowsPath.substr(2)));
+}
+
+std::optional<std::string> DriveMap::ToWindows(const fs::path& hostPath) const {
+  std::string text = hostPath.string();
+  if (text.empty() || text.front() != '/') return std::nullopt;
+  std::vector<std::string> parts = SplitComponents(text);
+  const std::pair<const char, fs::path>* best = nullptr;
+  size_t bestLength = 0;
+  for (const auto& drive : drives_) {
+    std::vector<std::string> prefix = SplitComponents(drive.second.string());
+    if (prefix.size() > parts.size() || !std::equal(prefix.begin(), prefix.end(), parts.begin())) continue;
+    if (!best || prefix.size() > bestLength) {
+      best = &drive;
+      bestLength = prefix.size();
+    }
+  }
+  if (!best) return std::nullopt;
+  std::string result{best->first, ':', '\\'};
+  for (size_t i = bestLength; i < parts.size(); ++i) {
+    result += parts[i];
+    if (i + 1 < parts.size()) result += '\\';
+  }
+  if (bestLength < parts.size() && IsSeparator(text.back())) result += '\\';
+  return result;
+}
+
+bool IsWindowsForm(std::string_view path) {
+  return path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == ':';
+}
+
+// ---- Platform: paths -------------------------------------------------------------------------------
+
+Platform::Platform(DriveMap drives, fs::path systemDir, fs::path programDir)
+    : drives_(std::move(drives)), systemDir_(std::move(systemDir)), programDir_(std::move(programDir)) {}
+
+Platform Platform::FromEnvironment(const fs::path& executableDir) {
+  fs::path sys;
+  if (const char* s = std::getenv("K5VX_SYSTEM_DIR"); s && *s) sys = s;
+  else sys = fs::path(HomeFolder()) / ".config" / "k5vx";
+  fs::path prog = executableDir;
+  if (const char* p = std::getenv("K5VX_PROGRAM_DIR"); p && *p) prog = p;
+  return Platform(DriveMap::FromEnvironment(), std::move(sys), std::move(prog));
+}
+
+namespace {
+
+// Walks the components below `base`, taking the exact spelling when it exists and otherwise an
+// entry of the parent folder that differs only in case; below the first component that exists in
+// no spelling, the given spelling is kept.
+fs::path ResolveBelow(fs::path current, const std::vector<std::string>& parts) {
+  bool parentExists = true;
+  for (const auto& part : parts) {
+    if (parentExists) {
+      fs::path exact = current / part;
+      if (EntryExists(exact)) {
+        current = std::move(exact);
+        continue;
+      }
+      std::vector<std::string> variants = CaseVariants(current, part);
+      if (!variants.empty()) {
+        current /= variants.front();
+        continue;
+      }
+      parentExists = false;
+    }
+    current /= part;
+  }
+  return current;
+}
+
+}  // namespace
+
+fs::path Platform::Resolve(std::string_view path) const {
+  const std::string program(path);
+  if (program.find('\0') != std::string::npos)
+    throw FileError("パスの解決", program, "", "パスに使えない文字 (NUL) が含まれています");
+  if (IsWindowsForm(path)) {
+    auto folder = drives_.Get(path[0]);
+    if (!folder)
+      throw FileError("パスの解決", program, "",
+                      std::string("ドライブ ") + UpperLetter(path[0]) + ": は割り当てられていません");
+    return ResolveBelow(*folder, SplitComponents(path.substr(2)));
+  }
+  if (!path.empty() && IsSeparator(path.front())) return ResolveBelow("/", SplitComponents(path));
+  throw FileError("パスの解決", program, "", "相対パスは使えません (ドライブ名か / で始まるパスが必要です)");
+}
+
+std::optional<fs::path> Platform::TryResolve(std::string_view path) const {
+  try {
+    return Resolve(path);
+  } catch (const FileError&) {
+    return std::nullopt;
+  }
+}
+
+std::string Platform::Join(std::string_view folder, std::string_view name) {
+  while (!folder.empty() && IsSeparator(folder.back())) folder.remove_suffix(1);
+  while (!name.empty() && IsSeparator(name.front())) name.remove_prefix(1);
+  char sep = IsWindowsForm(folder) ? '\\' : '/';
+  std::string result(folder);
+  result += sep;
+  result += name;
+  return result;
+}
+
+std::string Platform::Display(const fs::path& hostPath) const {
+  if (auto w = drives_.ToWindows(hostPath)) return *w;
+  return hostPath.string();
+}
+
+// ---- Platform: probes and sizes ----------------------------------------------------------------
+
+int64_t Platform::ProbeLength(std::string_view path) {
+  fs::path host = Resolve(path);
+  struct stat st;
+  if (::stat(host.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) throw FileError("読み込み", std::string(path), host.string(), Reason(EISDIR));
+    return static_cast<int64_t>(st.st_size);
+  }
+  if (errno != ENOENT) throw FileError("読み込み", std::string(path), host.string(), Reason(errno));
+  int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) throw FileError("作成", std::string(path), host.string(), Reason(errno));
+  ::close(fd);
+  return 0;
+}
+
+int64_t Platform::LengthIfExists(std::string_view path) const {
+  fs::path host = Resolve(path);
+  struct stat st;
+  if (::stat(host.c_str(), &st) == 0) return S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
+  if (errno == ENOENT || errno == ENOTDIR) return 0;
+  throw FileError("読み込み", std::string(path), host.string(), Reason(errno));
+}
+
+int64_t Platform::FileSize(std::string_view path) const {
+  auto host = TryResolve(path);
+  if (!host) return 0;
+  struct stat st;
+  if (::stat(host->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+  return static_cast<int64_t>(st.st_size);
+}
+
+bool Platform::Exists(std::string_view path) const {
+  auto host = TryResolve(path);
+  struct stat st;
+  return host && ::stat(host->c_str(), &st) == 0;
+}
+
+bool Platform::IsFile(std::string_view path) const {
+  auto host = TryResolve(path);
+  struct stat st;
+  return host && ::stat(host->c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool Platform::IsDirectory(std::string_view path) const {
+  auto host = TryResolve(path);
+  struct stat st;
+  return host && ::stat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// ---- Platform: whole files ---------------------------------------------------------------------
+
+namespace {
+
+// Reads a whole regular file; returns 0 or the errno of the failure.
+int ReadAll(const fs::path& host, std::string& out) {
+  int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    int err = errno;
+    ::close(fd);
+    return err;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return EISDIR;
+  }
+  out.clear();
+  if (st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      return err;
+    }
+    if (n == 0) break;
+    out.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return 0;
+}
+
+// Removes every other spelling of `target`'s name in its folder, so one spelling remains.
+void RemoveOtherSpellings(const fs::path& target, const std::string& operation, const std::string& program) {
+  for (const auto& name : CaseVariants(target.parent_path(), target.filename().string())) {
+    if (name == target.filename().string()) continue;
+    fs::path other = target.parent_path() / name;
+    struct stat st;
+    if (::lstat(other.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+    if (::unlink(other.c_str()) != 0 && errno != ENOENT)
+      throw FileError(operation, program, other.string(), Reason(errno));
+  }
+}
+
+// The host path a new or replaced file is written to: parent folders resolved without regard to
+// case, the name in the caller's spelling.
+fs::path TargetSpelling(const fs::path& resolved, std::string_view program) {
+  std::vector<std::string> parts = SplitComponents(IsWindowsForm(program) ? program.substr(2) : program);
+  if (parts.empty()) return resolved;
+  return resolved.parent_path() / parts.back();
+}
+
+}  // namespace
+
+std::string Platform::ReadFile(std::string_view path) const {
+  fs::path host = Resolve(path);
+  std::string bytes;
+  if (int err = ReadAll(host, bytes)) throw FileError("読み込み", std::string(path), host.string(), Reason(err));
+  return bytes;
+}
+
+namespace {
+
+// Writes `bytes` to a hidden working file in the target's folder and renames it over the target,
+// so the target is never missing or half-written; other spellings of the name are removed after.
+void WriteAtomically(const fs::path& resolved, const fs::path& target, std::string_view bytes,
+                     const std::string& operation, const std::string& program) {
+  struct stat old;
+  bool replacing = ::stat(resolved.c_str(), &old) == 0;
+  if (replacing && S_ISDIR(old.st_mode)) throw FileError(operation, program, target.string(), Reason(EISDIR));
+
+  fs::path work;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    work = target.parent_path() /
+           ("." + target.filename().string() + ".k5vx-" + std::to_string(::getpid()) + "-" +
+            std::to_string(workFileCounter.fetch_add(1)));
+    fd = ::open(work.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) throw FileError(operation, program, target.string(), Reason(errno));
+
+  int err = WriteAll(fd, bytes);
+  if (!err && replacing && ::fchmod(fd, old.st_mode & 07777) != 0) err = errno;
+  if (!err && ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && !err) err = errno;
+  if (!err && ::rename(work.c_str(), target.c_str()) != 0) err = errno;
+  if (err) {
+    ::unlink(work.c_str());
+    throw FileError(operation, program, target.string(), Reason(err));
+  }
+  RemoveOtherSpellings(target, operation, program);
+}
+
+}  // namespace
+
+void Platform::WriteFile(std::string_view path, std::string_view bytes) {
+  fs::path resolved = Resolve(path);
+  WriteAtomically(resolved, TargetSpelling(resolved, path), bytes, "書き込み", std::string(path));
+}
+
+void Platform::AppendFile(std::string_view path, std::string_view bytes) {
+  fs::path host = Resolve(path);
+  int fd = ::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) throw FileError("書き込み", std::string(path), host.string(), Reason(errno));
+  int err = WriteAll(fd, bytes);
+  if (::close(fd) != 0 && !err) err = errno;
+  if (err) throw FileError("書き込み", std::string(path), host.string(), Reason(err));
+}
+
+void Platform::CreateEmpty(std::string_view path) {
+  fs::path host = Resolve(path);
+  int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) throw FileError("作成", std::string(path), host.string(), Reason(errno));
+  ::close(fd);
+}
+
+void Platform::DeleteFile(std::string_view path) {
+  fs::path host = Resolve(path);
+  if (::unlink(host.c_str()) != 0) throw FileError("削除", std::string(path), host.string(), Reason(errno));
+  // The same name in any other spelling is the same file: none may be left behind.
+  RemoveOtherSpellings(host, "削除", std::string(path));
+}
+
+bool Platform::DeleteIfExists(std::string_view path) {
+  fs::path host = Resolve(path);
+  if (!EntryExists(host)) return false;
+  DeleteFile(path);
+  return true;
+}
+
+void Platform::RenameFile(std::string_view from, std::string_view to) {
+  fs::path source = Resolve(from);
+  fs::path resolvedTarget = Resolve(to);
+  fs::path target = TargetSpelling(resolvedTarget, to);
+  if (!EntryExists(source)) throw FileError("名前の変更", std::string(from), source.string(), Reason(ENOENT));
+  if (source == target) return;
+  struct stat st;
+  if (resolvedTarget != source && ::stat(resolvedTarget.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    throw FileError("名前の変更", std::string(to), resolvedTarget.string(), Reason(EISDIR));
+  if (::rename(source.c_str(), target.c_str()) != 0)
+    throw FileError("名前の変更", std::string(from), source.string() + " -> " + target.string(), Reason(errno));
+  RemoveOtherSpellings(target, "名前の変更", std::string(to));
+}
+
+void Platform::CopyFile(std::string_view from, std::string_view to) {
+  fs::path source = Resolve(from);
+  std::string bytes;
+  if (int err = ReadAll(source, bytes)) throw FileError("コピー", std::string(from), source.string(), Reason(err));
+  fs::path resolved = Resolve(to);
+  WriteAtomically(resolved, TargetSpelling(resolved, to), bytes, "コピー", std::string(to));
+}
+
+void Platform::MakeDirectory(std::string_view path) {
+  fs::path host = Resolve(path);
+  struct stat st;
+  if (::stat(host.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return;
+    throw FileError("フォルダの作成", std::string(path), host.string(), Reason(EEXIST));
+  }
+  if (::mkdir(host.c_str(), 0777) != 0 && errno != EEXIST)
+    throw FileError("フォルダの作成", std::string(path), host.string(), Reason(errno));
+}
+
+// ---- Platform: listings ------------------------------------------------------------------------
+
+namespace {
+
+enum class EntryKind { File, Folder };
+
+std::vector<std::string> ListEntries(const std::optional<fs::path>& folder, EntryKind kind) {
+  std::vector<std::string> names;
+  if (!folder) return names;
+  std::error_code ec;
+  for (fs::directory_iterator it(*folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name.empty() || name.front() == '.') continue;
+    std::error_code statError;
+    if (kind == EntryKind::File) {
+      if (it->is_regular_file(statError)) names.push_back(std::move(name));
+    } else {
+      if (!it->is_symlink(statError) && it->is_directory(statError)) names.push_back(std::move(name));
+    }
+  }
+  std::sort(names.begin(), names.end(), NameLess);
+  return names;
+}
+
+}  // namespace
+
+std::vector<std::string> Platform::ListFiles(std::string_view folder) const {
+  return ListEntries(TryResolve(folder), EntryKind::File);
+}
+
+std::vector<std::string> Platform::ListDirs(std::string_view folder) const {
+  return ListEntries(TryResolve(folder), EntryKind::Folder);
+}
+
+bool Platform::GoodDrive(char letter) const {
+  auto folder = drives_.Get(letter);
+  if (!folder) return false;
+  struct stat st;
+  return ::stat(folder->c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(folder->c_str(), R_OK | X_OK) == 0;
+}
+
+bool Platform::SetCurrentDrive(char letter) {
+  if (!GoodDrive(letter)) return false;
+  currentDrive_ = UpperLetter(letter);
+  return true;
+}
+
+}  // namespace k5vx

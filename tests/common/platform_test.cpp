@@ -1,0 +1,357 @@
+#include "common/platform.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/errors.hpp"
+#include "support/support.hpp"
+
+namespace k5vx {
+namespace {
+
+using test::ReadBytes;
+using test::TestPlatform;
+using test::WriteBytes;
+
+// Names in a host folder as they are on disk, hidden ones included, sorted.
+std::vector<std::string> RawNames(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Sets an environment variable for the life of the object, restoring the previous value after.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) ::setenv(name, value, 1);
+    else ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_) ::setenv(name_, old_->c_str(), 1);
+    else ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// Runs `action` and returns the FileError it raised (fails the test when it raised none).
+template <typename F>
+FileError CatchFileError(F action) {
+  try {
+    action();
+  } catch (const FileError& e) {
+    return e;
+  }
+  ADD_FAILURE() << "no FileError";
+  return FileError("", "", "", "");
+}
+
+// ---- drive map -----------------------------------------------------------------------------------
+
+TEST(DriveMap, WindowsFormToHost) {
+  DriveMap map;
+  map.Set('c', "/srv/k5");
+  map.Set('D', "/srv/vx/");
+  struct Case {
+    const char* windows;
+    std::optional<std::string> host;
+  } cases[] = {
+      {"C:\\ganban\\P01\\D10A.TXT", "/srv/k5/ganban/P01/D10A.TXT"},
+      {"c:\\ganban\\", "/srv/k5/ganban"},
+      {"C:\\OUT\\\\X1.txt", "/srv/k5/OUT/X1.txt"},  // folder ending in "\" + "\X1.txt"
+      {"d:/work//out", "/srv/vx/work/out"},
+      {"C:data", "/srv/k5/data"},
+      {"C:\\", "/srv/k5"},
+      {"C:\\a\\..\\..\\..\\b", "/srv/k5/b"},  // ".." never leaves the drive
+      {"Q:\\x", std::nullopt},                // not mapped
+      {"/srv/k5/x", std::nullopt},            // not Windows form
+      {"ganban", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    auto host = map.ToHost(c.windows);
+    if (c.host) {
+      ASSERT_TRUE(host.has_value()) << c.windows;
+      EXPECT_EQ(host->string(), *c.host) << c.windows;
+    } else {
+      EXPECT_FALSE(host.has_value()) << c.windows;
+    }
+  }
+}
+
+TEST(DriveMap, HostToWindowsThroughLongestPrefix) {
+  DriveMap map;
+  map.AddSpec("c=/srv/k5; D=/srv/k5/vx ;;Z=/");
+  EXPECT_EQ(map.drives().size(), 3u);
+  EXPECT_EQ(map.Get('d')->string(), "/srv/k5/vx");
+  struct Case {
+    const char* host;
+    std::optional<std::string> windows;
+  } cases[] = {
+      {"/srv/k5/vx/a/B.txt", "D:\\a\\B.txt"},
+      {"/srv/k5/vxx/a", "C:\\vxx\\a"},  // components, not characters, make a prefix
+      {"/srv/k5/ganban/out/", "C:\\ganban\\out\\"},
+      {"/srv/k5", "C:\\"},
+      {"/srv//k5/./x", "C:\\x"},
+      {"/etc/hosts", "Z:\\etc\\hosts"},
+      {"relative/x", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(map.ToWindows(c.host), c.windows) << c.host;
+
+  DriveMap noRoot;
+  noRoot.Set('C', "/srv/k5");
+  EXPECT_EQ(noRoot.ToWindows("/etc"), std::nullopt);
+}
+
+TEST(DriveMap, MalformedSpecIsRefused) {
+  for (const char* spec : {"C", "C=", "CC=/x", "1=/x", "C=relative", "C:/x"}) {
+    DriveMap map;
+    EXPECT_THROW(map.AddSpec(spec), std::invalid_argument) << spec;
+  }
+}
+
+TEST(DriveMap, EnvironmentDefaultsAndOverrides) {
+  ScopedEnv home("HOME", "/home/tester");
+  {
+    ScopedEnv drives("K5VX_DRIVES", nullptr);
+    DriveMap map = DriveMap::FromEnvironment();
+    EXPECT_EQ(map.Get('C')->string(), "/home/tester");
+    EXPECT_EQ(map.Get('z')->string(), "/");
+    EXPECT_FALSE(map.Get('D'));
+  }
+  {
+    ScopedEnv drives("K5VX_DRIVES", "C=/srv/k5;d=/srv/vx");
+    DriveMap map = DriveMap::FromEnvironment();
+    EXPECT_EQ(map.Get('C')->string(), "/srv/k5");
+    EXPECT_EQ(map.Get('D')->string(), "/srv/vx");
+    EXPECT_EQ(map.Get('Z')->string(), "/");
+  }
+  {
+    ScopedEnv sys("K5VX_SYSTEM_DIR", nullptr);
+    ScopedEnv prog("K5VX_PROGRAM_DIR", nullptr);
+    Platform p = Platform::FromEnvironment("/opt/k5vx/bin");
+    EXPECT_EQ(p.SysDir(), fs::path("/home/tester/.config/k5vx"));
+    EXPECT_EQ(p.ProgramDir(), fs::path("/opt/k5vx/bin"));
+  }
+  {
+    ScopedEnv sys("K5VX_SYSTEM_DIR", "/etc/k5vx");
+    ScopedEnv prog("K5VX_PROGRAM_DIR", "/srv/prog");
+    Platform p = Platform::FromEnvironment("/opt/k5vx/bin");
+    EXPECT_EQ(p.SysDir(), fs::path("/etc/k5vx"));
+    EXPECT_EQ(p.ProgramDir(), fs::path("/srv/prog"));
+  }
+}
+
+TEST(PlatformPaths, JoinAndWindowsForm) {
+  EXPECT_EQ(Platform::Join("C:\\OUT\\", "\\X1.txt"), "C:\\OUT\\X1.txt");
+  EXPECT_EQ(Platform::Join("C:\\OUT", "X1.txt"), "C:\\OUT\\X1.txt");
+  EXPECT_EQ(Platform::Join("C:", "X1.txt"), "C:\\X1.txt");
+  EXPECT_EQ(Platform::Join("/srv/k5/", "/X1.txt"), "/srv/k5/X1.txt");
+  EXPECT_EQ(Platform::Join("/", "etc"), "/etc");
+  EXPECT_TRUE(IsWindowsForm("c:"));
+  EXPECT_TRUE(IsWindowsForm("D:\\x"));
+  EXPECT_FALSE(IsWindowsForm("/c:"));
+  EXPECT_FALSE(IsWindowsForm("1:\\x"));
+  EXPECT_FALSE(IsWindowsForm("C"));
+}
+
+// ---- resolving names without regard to case ------------------------------------------------------
+
+class PlatformFiles : public ::testing::Test {
+ protected:
+  fs::path C(const std::string& rel) const { return tp.root.path() / "c" / rel; }
+  fs::path D(const std::string& rel) const { return tp.root.path() / "d" / rel; }
+  TestPlatform tp;
+  Platform& p = tp.platform;
+};
+
+TEST_F(PlatformFiles, ResolvesEveryComponentWithoutRegardToCase) {
+  WriteBytes(C("Ganban/P01/d10a.TXT"), "x");
+  const fs::path expected = C("Ganban/P01/d10a.TXT");
+  EXPECT_EQ(p.Resolve("C:\\GANBAN\\p01\\D10A.txt"), expected);
+  EXPECT_EQ(p.Resolve("c:/ganban//P01\\d10a.txt"), expected);
+  EXPECT_EQ(p.Resolve(C("GANBAN/p01/D10A.TXT").string()), expected);  // host form
+  // Below the first missing component the given spelling is kept.
+  EXPECT_EQ(p.Resolve("C:\\ganban\\New\\X1.txt"), C("Ganban/New/X1.txt"));
+  // The exact spelling wins when both exist.
+  WriteBytes(C("Ganban/P01/D10A.TXT"), "y");
+  EXPECT_EQ(p.Resolve("C:\\ganban\\p01\\D10A.TXT"), C("Ganban/P01/D10A.TXT"));
+  EXPECT_EQ(p.Resolve("C:\\ganban\\p01\\d10a.TXT"), C("Ganban/P01/d10a.TXT"));
+}
+
+TEST_F(PlatformFiles, RelativePathsAndUnmappedDrivesAreRefused) {
+  for (const char* bad : {"ganban\\X1.txt", "./x", "", "Q:\\x"}) {
+    FileError e = CatchFileError([&] { p.Resolve(bad); });
+    EXPECT_EQ(e.operation(), "パスの解決") << bad;
+    EXPECT_EQ(e.file(), bad);
+    EXPECT_FALSE(e.reason().empty());
+    EXPECT_FALSE(p.TryResolve(bad).has_value());
+    EXPECT_FALSE(p.Exists(bad));
+  }
+}
+
+TEST_F(PlatformFiles, ReadsThroughBothFormsAndReportsMissingFiles) {
+  WriteBytes(D("Work/CNT.TXT"), "1,2\r\n");
+  EXPECT_EQ(p.ReadFile("D:\\work\\cnt.txt"), "1,2\r\n");
+  EXPECT_EQ(p.ReadFile(D("WORK/Cnt.Txt").string()), "1,2\r\n");
+  EXPECT_TRUE(p.IsFile("d:\\WORK\\CNT.txt"));
+  EXPECT_TRUE(p.IsDirectory("D:\\WORK"));
+  EXPECT_FALSE(p.IsFile("D:\\WORK"));
+
+  FileError e = CatchFileError([&] { p.ReadFile("D:\\work\\none.txt"); });
+  EXPECT_EQ(e.operation(), "読み込み");
+  EXPECT_EQ(e.file(), "D:\\work\\none.txt");
+  EXPECT_EQ(e.hostPath(), D("Work/none.txt").string());
+  EXPECT_FALSE(e.reason().empty());
+  EXPECT_EQ(CatchFileError([&] { p.ReadFile("D:\\work"); }).operation(), "読み込み");
+}
+
+TEST_F(PlatformFiles, ProbeLengthCreatesMissingFilesEmpty) {
+  WriteBytes(C("out/CNT.TXT"), "12345");
+  EXPECT_EQ(p.ProbeLength("C:\\OUT\\cnt.txt"), 5);
+  EXPECT_EQ(RawNames(C("out")), std::vector<std::string>{"CNT.TXT"});  // no second spelling
+
+  EXPECT_EQ(p.ProbeLength("C:\\OUT\\\\G10.TXT"), 0);
+  EXPECT_TRUE(fs::is_regular_file(C("out/G10.TXT")));
+  EXPECT_EQ(fs::file_size(C("out/G10.TXT")), 0u);
+
+  EXPECT_EQ(CatchFileError([&] { p.ProbeLength("C:\\missing\\G10.TXT"); }).operation(), "作成");
+  EXPECT_THROW(p.ProbeLength("C:\\out"), FileError);  // a folder has no length
+
+  // LengthIfExists and FileSize only look.
+  EXPECT_EQ(p.LengthIfExists("C:\\out\\X9.txt"), 0);
+  EXPECT_EQ(p.FileSize("C:\\out\\X9.txt"), 0);
+  EXPECT_EQ(p.FileSize("C:\\out\\cnt.TXT"), 5);
+  EXPECT_EQ(p.LengthIfExists("C:\\out\\cnt.TXT"), 5);
+  EXPECT_EQ(p.FileSize("relative.txt"), 0);
+  EXPECT_FALSE(fs::exists(C("out/X9.txt")));
+}
+
+// ---- writing, replacing, renaming ----------------------------------------------------------------
+
+TEST_F(PlatformFiles, WriteFileReplacesAnySpellingAtomically) {
+  WriteBytes(C("patdat/kishitu.txt"), "old");
+  fs::permissions(C("patdat/kishitu.txt"), fs::perms::owner_read | fs::perms::owner_write);
+  p.WriteFile("C:\\PATDAT\\KISHITU.TXT", "new contents");
+  // One spelling remains, the one given; no working file is left behind; the mode is kept.
+  EXPECT_EQ(RawNames(C("patdat")), std::vector<std::string>{"KISHITU.TXT"});
+  EXPECT_EQ(ReadBytes(C("patdat/KISHITU.TXT")), "new contents");
+  EXPECT_EQ(fs::status(C("patdat/KISHITU.TXT")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  p.WriteFile("C:\\patdat\\New.txt", "");
+  EXPECT_EQ(RawNames(C("patdat")), (std::vector<std::string>{"KISHITU.TXT", "New.txt"}));
+  EXPECT_EQ(ReadBytes(C("patdat/New.txt")), "");
+
+  FileError e = CatchFileError([&] { p.WriteFile("C:\\nowhere\\X1.txt", "x"); });
+  EXPECT_EQ(e.operation(), "書き込み");
+  EXPECT_EQ(e.file(), "C:\\nowhere\\X1.txt");
+  EXPECT_FALSE(fs::exists(C("nowhere")));
+
+  fs::create_directories(C("patdat/Dir.txt"));
+  EXPECT_THROW(p.WriteFile("C:\\patdat\\DIR.TXT", "x"), FileError);
+  EXPECT_EQ(RawNames(C("patdat")), (std::vector<std::string>{"Dir.txt", "KISHITU.TXT", "New.txt"}));
+}
+
+TEST_F(PlatformFiles, AppendAndCreateEmpty) {
+  p.AppendFile("C:\\L1.txt", "a\r\n");
+  p.AppendFile("C:\\l1.TXT", "b\r\n");
+  EXPECT_EQ(RawNames(C("")), std::vector<std::string>{"L1.txt"});
+  EXPECT_EQ(ReadBytes(C("L1.txt")), "a\r\nb\r\n");
+  p.CreateEmpty("c:\\L1.TXT");
+  EXPECT_EQ(RawNames(C("")), std::vector<std::string>{"L1.txt"});
+  EXPECT_EQ(ReadBytes(C("L1.txt")), "");
+  EXPECT_THROW(p.AppendFile("C:\\none\\L1.txt", "a"), FileError);
+}
+
+TEST_F(PlatformFiles, RenameReplacesTargetInAnySpellingAndTakesTheGivenOne) {
+  WriteBytes(C("out/n2.txt"), "record");
+  WriteBytes(C("out/x1.TXT"), "stale");
+  p.RenameFile("C:\\out\\N2.TXT", "C:\\OUT\\X1.txt");
+  EXPECT_EQ(RawNames(C("out")), std::vector<std::string>{"X1.txt"});
+  EXPECT_EQ(ReadBytes(C("out/X1.txt")), "record");
+
+  // A change of case only.
+  p.RenameFile("C:\\out\\x1.txt", "C:\\out\\x1.TXT");
+  EXPECT_EQ(RawNames(C("out")), std::vector<std::string>{"x1.TXT"});
+  // The same spelling: nothing happens.
+  p.RenameFile("C:\\out\\x1.TXT", "C:\\out\\x1.TXT");
+  EXPECT_EQ(ReadBytes(C("out/x1.TXT")), "record");
+
+  FileError e = CatchFileError([&] { p.RenameFile("C:\\out\\N9.TXT", "C:\\out\\X9.txt"); });
+  EXPECT_EQ(e.operation(), "名前の変更");
+  EXPECT_EQ(e.file(), "C:\\out\\N9.TXT");
+  EXPECT_FALSE(fs::exists(C("out/X9.txt")));
+}
+
+TEST_F(PlatformFiles, CopyAndDeleteWithoutRegardToCase) {
+  WriteBytes(C("src/D10A.TXT"), std::string("\x82\xa0\r\n\x1a", 5));
+  WriteBytes(D("dst/d10a.txt"), "older");
+  p.CopyFile("c:\\SRC\\d10a.txt", "D:\\DST\\D10A.TXT");
+  EXPECT_EQ(RawNames(D("dst")), std::vector<std::string>{"D10A.TXT"});
+  EXPECT_EQ(ReadBytes(D("dst/D10A.TXT")), std::string("\x82\xa0\r\n\x1a", 5));  // bytes as they are
+  EXPECT_EQ(CatchFileError([&] { p.CopyFile("C:\\src\\none", "D:\\dst\\none"); }).operation(), "コピー");
+
+  p.DeleteFile("D:\\dst\\d10a.TXT");
+  EXPECT_TRUE(RawNames(D("dst")).empty());
+  EXPECT_FALSE(p.DeleteIfExists("D:\\dst\\d10a.TXT"));
+  EXPECT_EQ(CatchFileError([&] { p.DeleteFile("D:\\dst\\d10a.TXT"); }).operation(), "削除");
+  WriteBytes(D("dst/G10.txt"), "");
+  EXPECT_TRUE(p.DeleteIfExists("D:\\DST\\G10.TXT"));
+  EXPECT_FALSE(fs::exists(D("dst/G10.txt")));
+}
+
+TEST_F(PlatformFiles, MakeDirectory) {
+  p.MakeDirectory("C:\\work");
+  p.MakeDirectory("C:\\WORK");  // already there in another spelling: nothing to do
+  EXPECT_EQ(RawNames(C("")), std::vector<std::string>{"work"});
+  p.MakeDirectory("C:\\Work\\out\\");
+  EXPECT_TRUE(fs::is_directory(C("work/out")));
+  EXPECT_EQ(CatchFileError([&] { p.MakeDirectory("C:\\a\\b"); }).operation(), "フォルダの作成");
+  WriteBytes(C("file"), "");
+  EXPECT_THROW(p.MakeDirectory("C:\\FILE"), FileError);
+}
+
+// ---- listings and drives -------------------------------------------------------------------------
+
+TEST_F(PlatformFiles, ListingsAreSortedAndHideDotNames) {
+  for (const char* name : {"b.txt", "A.TXT", "c.txt", ".hidden", "sub/x.txt", ".git/x", "Zed/y"})
+    WriteBytes(C(std::string("ds/") + name), "");
+  fs::create_directory_symlink(C("ds/sub"), C("ds/link"));
+  fs::create_symlink(C("ds/b.txt"), C("ds/b-link.txt"));
+
+  EXPECT_EQ(p.ListFiles("C:\\DS\\"), (std::vector<std::string>{"A.TXT", "b-link.txt", "b.txt", "c.txt"}));
+  EXPECT_EQ(p.FCount("c:\\ds"), 4);
+  EXPECT_EQ(p.ListDirs(C("ds").string()), (std::vector<std::string>{"sub", "Zed"}));
+  EXPECT_EQ(p.DCount("C:\\ds\\"), 2);
+  EXPECT_TRUE(p.ListFiles("C:\\nowhere\\").empty());
+  EXPECT_EQ(p.FCount("relative"), 0);
+}
+
+TEST_F(PlatformFiles, DrivesAndDisplay) {
+  EXPECT_TRUE(p.GoodDrive('c'));
+  EXPECT_TRUE(p.GoodDrive('D'));
+  EXPECT_FALSE(p.GoodDrive('Q'));
+  p.drives().Set('E', tp.root.path() / "missing");
+  EXPECT_FALSE(p.GoodDrive('E'));
+
+  EXPECT_TRUE(p.SetCurrentDrive('d'));
+  EXPECT_EQ(p.CurrentDrive(), 'D');
+  EXPECT_FALSE(p.SetCurrentDrive('E'));
+  EXPECT_EQ(p.CurrentDrive(), 'D');
+
+  EXPECT_EQ(p.Display(D("work/X1.txt")), "D:\\work\\X1.txt");
+  EXPECT_EQ(p.Display("/etc/hosts"), "/etc/hosts");
+}
+
+}  // namespace
+}  // namespace k5vx

@@ -1,0 +1,142 @@
+#include "common/record_reader.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/errors.hpp"
+#include "support/support.hpp"
+
+namespace k5vx {
+namespace {
+
+using test::TestPlatform;
+using test::WriteBytes;
+
+class RecordReader : public ::testing::Test {
+ protected:
+  static constexpr const char* kPath = "C:\\data\\N2.TXT";
+  fs::path Host() const { return tp.root.path() / "c" / "data" / "N2.TXT"; }
+  void Write(const std::string& bytes) { WriteBytes(Host(), bytes); }
+  int16_t Open() {
+    int16_t flag = -5;
+    OpenRecordFile(ctx, kPath, flag);
+    return flag;
+  }
+
+  TestPlatform tp;
+  test::ScriptedUi ui;
+  ConversionContext ctx{tp.platform, ui};
+};
+
+TEST_F(RecordReader, MissingFileIsEmptyAndNotCreated) {
+  fs::create_directories(Host().parent_path());
+  EXPECT_EQ(Open(), 1);
+  EXPECT_FALSE(fs::exists(Host()));
+  EXPECT_FALSE(ctx.channel3.has_value());
+}
+
+TEST_F(RecordReader, ZeroByteFileIsEmptyAndDeleted) {
+  Write("");
+  EXPECT_EQ(Open(), 1);
+  EXPECT_FALSE(fs::exists(Host()));
+  EXPECT_FALSE(ctx.channel3.has_value());
+}
+
+TEST_F(RecordReader, FileThatCannotBeReadStopsTheRun) {
+  fs::create_directories(Host());  // a folder where the file should be
+  int16_t flag = 0;
+  EXPECT_THROW(OpenRecordFile(ctx, kPath, flag), FileError);
+  EXPECT_TRUE(fs::is_directory(Host()));
+  EXPECT_THROW(OpenRecordFile(ctx, "data\\N2.TXT", flag), FileError);
+  EXPECT_THROW(OpenRecordFile(ctx, "Q:\\N2.TXT", flag), FileError);
+}
+
+TEST_F(RecordReader, InvalidCodePageBytesStopTheRun) {
+  Write("1,\x82\r\n");
+  int16_t flag = 0;
+  EXPECT_THROW(OpenRecordFile(ctx, kPath, flag), DataError);
+}
+
+// One record "1,abc": whatever follows it that is not data (a line end, an end mark, blank lines)
+// gives no further record.
+TEST_F(RecordReader, OneRecordThenEndOfData) {
+  const std::vector<std::string> files = {
+      "1,abc\r\n", "1,abc\r\n\x1a", "1,abc\r\n\r\n", "1,abc\r\n \r\n\r\n\x1a", "1,abc", "1,abc\n\n", "1,abc\r\r",
+  };
+  for (const auto& bytes : files) {
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    Write(bytes);
+    ctx.Fld[2] = "stale";
+    ASSERT_EQ(Open(), 0);
+    ReadRecord(ctx, 2, 0);
+    EXPECT_EQ(ctx.Fld[1], "1");
+    EXPECT_EQ(ctx.Fld[2], "abc");
+    EXPECT_EQ(ctx.RecPos[0], 1);
+    ctx.Fld[1] = "kept";
+    ReadRecord(ctx, 2, 0);
+    EXPECT_EQ(ctx.RecPos[0], -999);
+    EXPECT_EQ(ctx.Fld[1], "kept");  // nothing read at the end
+    ReadRecord(ctx, 2, 0);
+    EXPECT_EQ(ctx.RecPos[0], -999);
+    CloseRecordFile(ctx);
+    EXPECT_FALSE(ctx.channel3.has_value());
+  }
+}
+
+TEST_F(RecordReader, PositionsFieldsAndShortLastRecord) {
+  // Case-insensitive open: the file on disk is spelled n2.txt.
+  WriteBytes(tp.root.path() / "c" / "Data" / "n2.txt", "1,\" a,b \",x\r\n22, y ,z\r\n3\r\n");
+  ctx.Fld[4] = "beyond count";
+  ctx.Fld[0] = "index 0";
+  ASSERT_EQ(Open(), 0);
+
+  ReadRecord(ctx, 3, 7);
+  EXPECT_EQ(ctx.RecPos[7], 1);
+  EXPECT_EQ(ctx.Fld[1], "1");
+  EXPECT_EQ(ctx.Fld[2], " a,b ");
+  EXPECT_EQ(ctx.Fld[3], "x");
+
+  ReadRecord(ctx, 3, 7);
+  EXPECT_EQ(ctx.RecPos[7], 14);
+  EXPECT_EQ(ctx.Fld[1], "22");
+  EXPECT_EQ(ctx.Fld[2], "y");
+  EXPECT_EQ(ctx.Fld[3], "z");
+
+  // The last record is cut short: its missing fields are empty, not the previous record's.
+  ReadRecord(ctx, 3, 7);
+  EXPECT_EQ(ctx.RecPos[7], 24);
+  EXPECT_EQ(ctx.Fld[1], "3");
+  EXPECT_EQ(ctx.Fld[2], "");
+  EXPECT_EQ(ctx.Fld[3], "");
+
+  ReadRecord(ctx, 3, 7);
+  EXPECT_EQ(ctx.RecPos[7], -999);
+  EXPECT_EQ(ctx.Fld[4], "beyond count");  // entries beyond the count keep their values
+  EXPECT_EQ(ctx.Fld[0], "index 0");       // entry 0 is never written
+  CloseRecordFile(ctx);
+}
+
+TEST_F(RecordReader, ClosedChannelBadSlotAndLongCount) {
+  ctx.RecPos[3] = 5;
+  ReadRecord(ctx, 2, 3);
+  EXPECT_EQ(ctx.RecPos[3], -999);
+  CloseRecordFile(ctx);  // closing a closed channel does nothing
+
+  std::string record;
+  for (int i = 1; i <= 102; ++i) record += (i > 1 ? "," : "") + std::to_string(i);
+  Write(record + "\r\n7\r\n");
+  ASSERT_EQ(Open(), 0);
+  const auto before = ctx.RecPos;
+  ReadRecord(ctx, 102, 21);  // fields beyond 100 are skipped; slot 21 does not exist
+  ReadRecord(ctx, 1, -1);
+  EXPECT_EQ(ctx.RecPos, before);
+  EXPECT_EQ(ctx.Fld[100], "100");
+  ReadRecord(ctx, 1, 0);
+  EXPECT_EQ(ctx.RecPos[0], -999);
+  CloseRecordFile(ctx);
+}
+
+}  // namespace
+}  // namespace k5vx

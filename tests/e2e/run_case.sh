@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Runs one end-to-end case through the real k5vx binary and compares, byte for byte, the drive
+# tree after the run (source folder and destination), the reference-data folder, the program
+# folder (PATADD.txt marker), the exit code and the output.
+#
+#   run_case.sh K5VX_BINARY CASE_DIR
+#
+# CASE_DIR holds:
+#   case.conf        bash: SOURCE, DEST (program paths), EXIT (expected code), optional ARGS (more
+#                    options), READONLY_SOURCE=1 / READONLY_DEST=1, WITH_INI=1 (write Patdat.ini
+#                    naming input/ini)
+#   input/c/         drive C: before the run          expected/c/       drive C: after the run
+#   input/patdat/    reference data before the run    expected/patdat/  reference data after
+#   input/ini/       the Patdat.ini folder (optional)
+#   expected/prog/   the program folder after the run (PATADD.txt or nothing)
+#   expected/stdout.txt, expected/stderr.txt   exact output; "@ROOT@" stands for the scratch root
+# Set K5VX_E2E_UPDATE=1 to write what the run produced into expected/ instead of comparing.
+set -uo pipefail
+bin=$(realpath "$1")
+case_dir=$(realpath "$2")
+name=$(basename "$case_dir")
+
+SOURCE=; DEST=; EXIT=0; ARGS=(); READONLY_SOURCE=0; READONLY_DEST=0; WITH_INI=0
+# shellcheck disable=SC1091
+source "$case_dir/case.conf"
+
+root=$(mktemp -d /tmp/k5vx-e2e.XXXXXX)
+cleanup() { chmod -R u+w "$root" 2>/dev/null; rm -rf "$root"; }
+trap cleanup EXIT
+mkdir -p "$root/c" "$root/patdat" "$root/sys" "$root/prog" "$root/out"
+[ -d "$case_dir/input/c" ] && cp -a "$case_dir/input/c/." "$root/c/"
+[ -d "$case_dir/input/patdat" ] && cp -a "$case_dir/input/patdat/." "$root/patdat/"
+if [ "$WITH_INI" = 1 ]; then
+  mkdir -p "$root/ini"
+  cp -a "$case_dir/input/ini/." "$root/ini/"
+  printf '[PATDAT]\r\n%s\r\n' "$root/ini/" > "$root/sys/Patdat.ini"
+fi
+
+run=("$bin" convert --drive "C=$root/c" --patdat "$root/patdat" --system-dir "$root/sys"
+     --program-dir "$root/prog" --yes "${ARGS[@]}" "$SOURCE" "$DEST")
+as_user=()
+if [ "$READONLY_SOURCE" = 1 ] || [ "$READONLY_DEST" = 1 ]; then
+  # Read-only folders stop nobody but root: run as an unprivileged user when we are root.
+  chmod -R a+rwX "$root"
+  if [ "$(id -u)" = 0 ]; then as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups); fi
+  src_host="$root/c/$(printf '%s' "${SOURCE#*:}" | tr '\\' / | sed 's#^/##')"
+  dst_host="$root/c/$(printf '%s' "${DEST#*:}" | tr '\\' / | sed 's#^/##')"
+  [ "$READONLY_SOURCE" = 1 ] && chmod -R a-w "$src_host"
+  [ "$READONLY_DEST" = 1 ] && mkdir -p "$dst_host" && chmod -R a-w "$dst_host"
+fi
+(cd "$root/out" && "${as_user[@]}" "${run[@]}" </dev/null >"$root/stdout.txt" 2>"$root/stderr.txt")
+code=$?
+chmod -R u+w "$root" 2>/dev/null
+sed -i "s#$root#@ROOT@#g" "$root/stdout.txt" "$root/stderr.txt"
+
+if [ "${K5VX_E2E_UPDATE:-0}" = 1 ]; then
+  rm -rf "$case_dir/expected"
+  mkdir -p "$case_dir/expected"
+  cp -a "$root/c" "$root/patdat" "$root/prog" "$case_dir/expected/"
+  cp "$root/stdout.txt" "$root/stderr.txt" "$case_dir/expected/"
+  sed -i "s/^EXIT=.*/EXIT=$code/" "$case_dir/case.conf"
+  echo "$name: expected output written (exit $code)"
+  exit 0
+fi
+
+fail=0
+first_difference() {  # the first differing line of each side, shown as UTF-8
+  local want=$1 got=$2
+  local n
+  n=$(cmp "$want" "$got" 2>/dev/null | sed -n 's/.* line \([0-9]*\)$/\1/p')
+  [ -n "$n" ] || n=$(( $(wc -l <"$want") + 1 ))
+  echo "    line $n expected: $(sed -n "${n}p" "$want" | iconv -f CP932 -t UTF-8 2>/dev/null | tr -d '\r')"
+  echo "    line $n actual:   $(sed -n "${n}p" "$got" | iconv -f CP932 -t UTF-8 2>/dev/null | tr -d '\r')"
+}
+compare_tree() {  # expected actual label
+  local want=$1 got=$2 label=$3
+  mkdir -p "$want"
+  local files
+  files=$( { (cd "$want" && find . -type f); (cd "$got" && find . -type f); } | sort -u)
+  while IFS= read -r f; do
+    [ -n "$f" ] || continue
+    if [ ! -f "$want/$f" ]; then echo "  $label/${f#./}: not expected, but written"; fail=1
+    elif [ ! -f "$got/$f" ]; then echo "  $label/${f#./}: expected, but missing"; fail=1
+    elif ! cmp -s "$want/$f" "$got/$f"; then
+      echo "  $label/${f#./}: differs"; first_difference "$want/$f" "$got/$f"; fail=1
+    fi
+  done <<<"$files"
+}
+if [ "$code" != "$EXIT" ]; then echo "  exit code $code, expected $EXIT"; fail=1; fi
+compare_tree "$case_dir/expected/c" "$root/c" "C:"
+compare_tree "$case_dir/expected/patdat" "$root/patdat" "PATDAT"
+compare_tree "$case_dir/expected/prog" "$root/prog" "program folder"
+for s in stdout stderr; do
+  if ! cmp -s "$case_dir/expected/$s.txt" "$root/$s.txt"; then
+    echo "  $s differs:"; diff "$case_dir/expected/$s.txt" "$root/$s.txt" | head -20; fail=1
+  fi
+done
+if [ $fail = 0 ]; then echo "$name: passed"; else echo "$name: FAILED"; fi
+exit $fail
