@@ -86,6 +86,7 @@ QListWidgetItem* ItemNamed(QListWidget* list, const QString& name) {
 
 void DoubleClick(QListWidget* list, QListWidgetItem* item) {
   const QPoint at = list->visualItemRect(item).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }
 
