@@ -60,7 +60,19 @@ class TestForm : public Form1 {
 // A scratch machine with drives C: and D: and, unless told otherwise, reference data beside the program.
 struct Machine {
   explicit Machine(bool withPatdat = true) {
-    if (withPatdat) test::WriteCp932(Prog() / "PATDAT" / "kishitu.txt", "0001,砂\n");
+    if (withPatdat) {
+      test::WriteCp932(Prog() / "PATDAT" / "kishitu.txt", "0001,表土,,,,0000\n");
+      test::WriteCp932(Prog() / "PATDAT" / "KONNYU.TXT", "1,玉石混り,,,0,0\n");
+    }
+  }
+  // A small borehole with upper and rock layers in C:\ganban\P01\B-1.
+  void WriteDataset() {
+    const fs::path src = C() / "ganban" / "P01" / "B-1";
+    test::WriteCp932(src / "D10A.TXT",
+                     "1,2.00,,,,,,,0,0,300,0,0,,,,,,,\n"
+                     "2,5.00,,,,,,,2,10,500,,,,,,,,,\n"
+                     "3,8.50,,,,,,,0,0,600,,,,,,,,,\n");
+    test::WriteCp932(src / "G10.TXT", "4,8.50,93,風化\n");
   }
   fs::path C() const { return tp.root.path() / "c"; }
   fs::path D() const { return tp.root.path() / "d"; }
@@ -82,6 +94,13 @@ QListWidgetItem* ItemNamed(QListWidget* list, const QString& name) {
   for (int i = 0; i < list->count(); ++i)
     if (list->item(i)->text().trimmed() == name) return list->item(i);
   return nullptr;
+}
+
+// Moves the pointer to a point of a widget through the window system, so that the event reaches
+// whichever control lies there.
+void MoveOver(QWidget* widget, QPoint at) {
+  QWidget* window = widget->window();
+  QTest::mouseMove(window->windowHandle(), widget->mapTo(window, at));
 }
 
 void DoubleClick(QListWidget* list, QListWidgetItem* item) {
@@ -398,6 +417,113 @@ class Form1Tests : public QObject {
     QVERIFY(!focused->text().isEmpty());
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     QVERIFY(form.isVisible());
+  }
+
+  void SuccessfulRunAndMessageLine() {
+    Machine m;
+    m.WriteDataset();
+    TestForm form(m.platform());
+    QVERIFY(form.Form_Load());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* text1 = form.Get<QLineEdit>("Text1");
+    auto* status = form.Get<QLabel>("Label3");
+    form.Get<QLineEdit>("Text2")->setText("C:\\ganban\\P01\\B-1");
+    text1->setText("D:\\VX\\DATA\\SITE\\B1");
+    bool busyWhileAsked = false;
+    form.whileShown = [&] { busyWhileAsked = QApplication::overrideCursor() != nullptr; };
+
+    QTest::mouseClick(form.Get<QPushButton>("Command1"), Qt::LeftButton);
+
+    // One question (the destination chain is created on Yes), then the message line.
+    QCOMPARE(form.shown.size(), size_t{1});
+    QCOMPARE(form.shown[0].text, U("ﾌｫﾙﾀﾞがありません。新規作成しますか？"));
+    QCOMPARE(form.shown[0].icon, QMessageBox::Question);
+    QVERIFY(!busyWhileAsked);
+    QCOMPARE(status->text(), U("変換が正常に終了しました。"));
+    QVERIFY(form.MsgShown());
+    QVERIFY(fs::exists(m.D() / "VX" / "DATA" / "SITE" / "B1" / "CNT.TXT"));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QVERIFY(form.Get<QPushButton>("Command1")->isEnabled());
+
+    // Movements over the controls on the background leave the message line alone, also over
+    // controls that follow the mouse themselves and pass on what they do not use.
+    auto* frame3 = form.Get<QWidget>("Frame3");
+    text1->setMouseTracking(true);
+    frame3->setMouseTracking(true);
+    MoveOver(text1, text1->rect().center());
+    MoveOver(form.Get<QWidget>("Command2"), QPoint(5, 5));
+    MoveOver(frame3, QPoint(4, frame3->height() - 4));
+    MoveOver(status, QPoint(10, 5));
+    MoveOver(form.Get<QWidget>("Dir1"), QPoint(10, 10));
+    QCOMPARE(status->text(), U("変換が正常に終了しました。"));
+    QVERIFY(form.MsgShown());
+
+    // The first movement over the background clears it; later ones change nothing.
+    auto* picture = form.Get<QWidget>("Picture1");
+    MoveOver(picture, QPoint(5, 5));
+    QCOMPARE(status->text(), QString());
+    QVERIFY(!form.MsgShown());
+    status->setText("x");
+    MoveOver(picture, QPoint(8, 200));
+    QCOMPARE(status->text(), QString("x"));
+  }
+
+  void DeclinedDestinationChain() {
+    Machine m;
+    m.WriteDataset();
+    TestForm form(m.platform());
+    QVERIFY(form.Form_Load());
+    form.Get<QLineEdit>("Text2")->setText("C:\\ganban\\P01\\B-1");
+    form.Get<QLineEdit>("Text1")->setText("D:\\VX\\B1");
+    form.answers.push_back(QMessageBox::No);
+    form.Command1_Click();
+    QCOMPARE(form.shown.size(), size_t{1});
+    QCOMPARE(form.Get<QLabel>("Label3")->text(), QString());
+    QVERIFY(!form.MsgShown());
+    QVERIFY(!fs::exists(m.D() / "VX"));
+  }
+
+  void ErrorDuringRunIsShownAndTheWindowStays() {
+    Machine m;
+    m.WriteDataset();
+    // A folder in the destination where a source file must be copied to.
+    fs::create_directories(m.D() / "OUT" / "D10A.TXT");
+    TestForm form(m.platform());
+    QVERIFY(form.Form_Load());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.Get<QLineEdit>("Text2")->setText("C:\\ganban\\P01\\B-1");
+    form.Get<QLineEdit>("Text1")->setText("D:\\OUT");
+
+    QTest::mouseClick(form.Get<QPushButton>("Command1"), Qt::LeftButton);
+
+    QCOMPARE(form.shown.size(), size_t{1});
+    QCOMPARE(form.shown[0].icon, QMessageBox::Critical);
+    QVERIFY2(form.shown[0].text.contains("D10A.TXT"), qPrintable(form.shown[0].text));
+    QCOMPARE(form.shown[0].title, U("BrenloK5 -> Vx 変換プログラム"));
+    QCOMPARE(form.Get<QLabel>("Label3")->text(), QString());
+    QVERIFY(!form.MsgShown());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QVERIFY(form.Get<QPushButton>("Command1")->isEnabled());
+    QVERIFY(form.isVisible());
+  }
+
+  void CloseDuringRunWaitsForItsEnd() {
+    Machine m;
+    TestForm form(m.platform());
+    QVERIFY(form.Form_Load());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.Get<QLineEdit>("Text2")->setText("C:\\a*b");
+    bool visibleAfterClose = false;
+    form.whileShown = [&] {
+      QTest::mouseClick(form.Get<QPushButton>("Command2"), Qt::LeftButton);
+      visibleAfterClose = form.isVisible();
+    };
+    form.Command1_Click();
+    QVERIFY(visibleAfterClose);
+    QVERIFY(!form.isVisible());
   }
 };
 
