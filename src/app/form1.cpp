@@ -195,7 +195,10 @@ void Form1::Command1_Click() {
   request.patdatPath = patdatPath_;
   try {
     const RunOutcome outcome = RunConversion(platform_, *this, request);
-    if (outcome.status == RunStatus::Converted) msgShown_ = true;
+    if (outcome.status == RunStatus::Converted) {
+      msgShown_ = true;
+      if (!outcome.result.warnings.empty()) ShowWarnings(outcome.result.warnings);
+    }
   } catch (const ConversionError& error) {
     SetBusy(false);
     SetStatus("");
@@ -297,6 +300,15 @@ MsgAnswer Form1::ShowMessage(const std::string& text, MsgIcon icon, MsgButtons b
 
 QMessageBox::StandardButton Form1::ExecMessageBox(QMessageBox& box) {
   return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void Form1::ShowWarnings(const std::vector<std::string>& warnings) {
+  // What the run skipped or read in its own way, so that nothing is left out unnoticed.
+  constexpr size_t kShown = 20;
+  std::string text = kWarningsHeader;
+  for (size_t i = 0; i < warnings.size() && i < kShown; ++i) text += "\n" + warnings[i];
+  if (warnings.size() > kShown) text += "\n" + std::string("ほか ") + std::to_string(warnings.size() - kShown) + " 件";
+  ShowMessage(text, MsgIcon::Information, MsgButtons::Ok, "");
 }
 
 void Form1::ShowError(const std::string& text) { ShowMessage(text, MsgIcon::Critical, MsgButtons::Ok, ""); }

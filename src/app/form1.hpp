@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "common/platform.hpp"
 #include "common/ui.hpp"
@@ -25,6 +26,7 @@ class FolderList;
 inline constexpr const char* kFormTitle = "BrenloK5 -> Vx 変換プログラム";
 inline constexpr const char* kNoPatdatMessage = " PATDAT の設定がありません.";
 inline constexpr const char* kNoGanbanMessage = " ＢｒｅｎｌｏＫ５のﾌｫﾙﾀﾞ（\\GANBAN）がありません.";
+inline constexpr const char* kWarningsHeader = "変換は終了しましたが、次の点に注意してください。";
 inline constexpr const char* kGanbanFolder = "\\ganban";
 
 class Form1 : public QWidget, public UserInterface {
@@ -77,6 +79,7 @@ class Form1 : public QWidget, public UserInterface {
   // Points a folder list at a path; a bare drive ("c:") stands for that drive's current folder.
   bool PointDir(FolderList& list, const std::string& path);
   void ShowError(const std::string& text);
+  void ShowWarnings(const std::vector<std::string>& warnings);
 
   Platform& platform_;
   std::string explicitPatdat_;

@@ -469,6 +469,23 @@ class Form1Tests : public QObject {
     QCOMPARE(status->text(), QString("x"));
   }
 
+  void WarningsOfARunAreShown() {
+    Machine m;
+    m.WriteDataset();
+    test::WriteCp932(m.C() / "ganban" / "P01" / "B-1" / "G10A.TXT", "abc,砂岩\n");
+    TestForm form(m.platform());
+    QVERIFY(form.Form_Load());
+    form.Get<QLineEdit>("Text2")->setText("C:\\ganban\\P01\\B-1");
+    form.Get<QLineEdit>("Text1")->setText("D:\\B1");
+    form.Command1_Click();
+    QCOMPARE(form.shown.size(), size_t{2});  // the question, then the warnings
+    QCOMPARE(form.shown[1].icon, QMessageBox::Information);
+    QVERIFY(form.shown[1].text.startsWith(U("変換は終了しましたが、次の点に注意してください。\n")));
+    QVERIFY2(form.shown[1].text.contains("G10A.TXT"), qPrintable(form.shown[1].text));
+    QCOMPARE(form.Get<QLabel>("Label3")->text(), U("変換が正常に終了しました。"));
+    QVERIFY(form.MsgShown());
+  }
+
   void DeclinedDestinationChain() {
     Machine m;
     m.WriteDataset();
