@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -110,9 +111,12 @@ void Form1::BuildControls() {
     const QString text = QString(QChar(std::tolower(static_cast<unsigned char>(letter)))) +
                          QStringLiteral(": [") + QString::fromStdString(folder.string()) + QStringLiteral("]");
     if (letter == current) currentIndex = Drive1->count();
-    Drive1->addItem(text);
-    Drive2->addItem(text);
+    for (QComboBox* list : {Drive1, Drive2}) {
+      list->addItem(text);
+      list->setItemData(list->count() - 1, text, Qt::ToolTipRole);
+    }
   }
+  for (QComboBox* list : {Drive1, Drive2}) list->view()->setMinimumWidth(list->view()->sizeHintForColumn(0) + 24);
   Drive1->setCurrentIndex(currentIndex);
   Drive2->setCurrentIndex(currentIndex);
   drive1Remembered_ = currentIndex;
@@ -210,6 +214,9 @@ void Form1::Command1_Click() {
   }
 
   SetBusy(false);
+  // Folders the run created show up in the lists.
+  Dir1->SetPath(Dir1->Path());
+  Dir2->SetPath(Dir2->Path());
   Command1->setEnabled(true);
   running_ = false;
   if (closePending_) close();

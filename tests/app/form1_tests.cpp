@@ -428,6 +428,8 @@ class Form1Tests : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto* text1 = form.Get<QLineEdit>("Text1");
     auto* status = form.Get<QLabel>("Label3");
+    auto* drive1 = form.Get<QComboBox>("Drive1");
+    drive1->setCurrentIndex(IndexOfDrive(drive1, 'd'));
     form.Get<QLineEdit>("Text2")->setText("C:\\ganban\\P01\\B-1");
     text1->setText("D:\\VX\\DATA\\SITE\\B1");
     bool busyWhileAsked = false;
@@ -445,6 +447,7 @@ class Form1Tests : public QObject {
     QVERIFY(fs::exists(m.D() / "VX" / "DATA" / "SITE" / "B1" / "CNT.TXT"));
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     QVERIFY(form.Get<QPushButton>("Command1")->isEnabled());
+    QVERIFY(ItemNamed(form.Get<FolderList>("Dir1"), "VX"));  // the folder the run created is listed
 
     // Movements over the controls on the background leave the message line alone, also over
     // controls that follow the mouse themselves and pass on what they do not use.
