@@ -64,7 +64,6 @@ size_t RunIconv(iconv_t cd, std::string_view in, std::string& out) {
     out.resize(oldSize + (room - outLeft));
     if (rc == static_cast<size_t>(-1) && errno != E2BIG) return in.size() - inLeft;
   }
-  // Flush any shift state (none for these encodings, but harmless).
   return std::string_view::npos;
 }
 
@@ -121,7 +120,7 @@ int64_t LineOf(std::string_view bytes, size_t offset) {
   if (IsLeadByte(static_cast<unsigned char>(bytes[offset])) && offset + 1 < bytes.size()) count = 2;
   throw DataError(kCodecOperation, std::string(fileLabel),
                   "CP932 の文字として読めないバイトがあります（" + std::to_string(LineOf(bytes, offset)) +
-                      " 行目、バイト位置 " + std::to_string(offset) + "、バイト " +
+                      " 行目、バイト位置 " + std::to_string(offset) + "（先頭 = 0）、バイト " +
                       HexBytes(bytes.substr(offset, count)) + "）。");
 }
 

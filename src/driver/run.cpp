@@ -21,17 +21,6 @@ constexpr const char* kSameFolderText = "変換元と変換先に同じフォル
 constexpr const char* kNoDataText = "データがありません。";
 constexpr const char* kCreateFolderText = "ﾌｫﾙﾀﾞがありません。新規作成しますか？";
 
-// The folder of the soil-name tables: components 1 to 4 of the source path, each followed by "\";
-// a shorter source path stands for itself.
-std::string SoilTablesFolder(const std::string& sourcePath) {
-  std::vector<std::string> parts = SplitText(sourcePath, "\\");
-  if (!parts.empty() && parts.back().empty()) parts.pop_back();
-  if (parts.size() < 4) return sourcePath;
-  std::string folder;
-  for (size_t i = 0; i < 4; ++i) folder += parts[i] + "\\";
-  return folder;
-}
-
 // The prefixes of the destination chain below the drive: "D:\A", "D:\A\B", ...
 std::vector<std::string> ChainPrefixes(const std::string& destPath) {
   std::vector<std::string> parts = SplitText(destPath, "\\");

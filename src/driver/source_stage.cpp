@@ -27,6 +27,15 @@ std::vector<std::string> ListSourceFiles(const Platform& platform, const std::st
   return names;
 }
 
+std::string SoilTablesFolder(const std::string& sourcePath) {
+  std::vector<std::string> parts = SplitText(sourcePath, "\\");
+  if (!parts.empty() && parts.back().empty()) parts.pop_back();
+  if (parts.size() < 4) return sourcePath;
+  std::string folder;
+  for (size_t i = 0; i < 4; ++i) folder += parts[i] + "\\";
+  return folder;
+}
+
 void CopySourceFiles(ConversionContext& ctx, const std::string& sourcePath) {
   for (const std::string& name : ListSourceFiles(ctx.platform, sourcePath)) {
     ctx.platform.CopyFile(sourcePath + name, ctx.DestDir + name);

@@ -15,6 +15,10 @@ namespace k5vx {
 // destination.
 std::vector<std::string> ListSourceFiles(const Platform& platform, const std::string& sourcePath);
 
+// The folder of the soil-name tables: components 1 to 4 of the source path, each followed by "\";
+// a source path of fewer components stands for itself.
+std::string SoilTablesFolder(const std::string& sourcePath);
+
 // Copies every file of the source folder into ctx.DestDir under the same name, replacing files.
 void CopySourceFiles(ConversionContext& ctx, const std::string& sourcePath);
 

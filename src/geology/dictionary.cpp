@@ -1,6 +1,7 @@
 #include "geology/dictionary.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "common/errors.hpp"
@@ -15,16 +16,16 @@ namespace {
 constexpr int kDictionaryFields = 6;
 const char* const kAddOperation = "地質辞書への追加";
 
-// One line of a dictionary file: its bytes as stored (without the line end) and its fields.
+// One line of a dictionary file without its line end: as stored, and as text.
 struct DictionaryLine {
   std::string raw;
-  std::vector<std::string> fields;  // empty for a blank line
+  std::string text;
+  bool blank() const { return raw.find_first_not_of(' ') == std::string::npos; }
 };
 
 // Splits a CP932 file into lines (CR LF, LF or CR end a line). A final end-of-file mark 0x1A is
 // not a line. The whole file is checked for valid CP932 first, so an error names the right line.
-std::vector<DictionaryLine> ReadDictionaryLines(const std::string& bytes, const std::string& label,
-                                                int fieldCount) {
+std::vector<DictionaryLine> ReadDictionaryLines(const std::string& bytes, const std::string& label) {
   { TextReader check(bytes, label); }
   std::string_view data(bytes);
   if (!data.empty() && data.back() == '\x1A') data.remove_suffix(1);
@@ -34,13 +35,9 @@ std::vector<DictionaryLine> ReadDictionaryLines(const std::string& bytes, const 
   while (pos < data.size()) {
     size_t end = data.find_first_of("\r\n", pos);
     if (end == std::string_view::npos) end = data.size();
-    DictionaryLine line;
-    line.raw = std::string(data.substr(pos, end - pos));
-    if (line.raw.find_first_not_of(' ') != std::string::npos) {
-      TextReader reader(line.raw, label);
-      for (int i = 0; i < fieldCount; ++i) line.fields.push_back(reader.ReadField());
-    }
-    lines.push_back(std::move(line));
+    std::string raw(data.substr(pos, end - pos));
+    std::string text = DecodeCp932(raw, label);
+    lines.push_back(DictionaryLine{std::move(raw), std::move(text)});
     pos = end;
     if (pos < data.size() && data[pos] == '\r') {
       ++pos;
@@ -50,6 +47,26 @@ std::vector<DictionaryLine> ReadDictionaryLines(const std::string& bytes, const 
     }
   }
   return lines;
+}
+
+// The six fields of a record line, read with the delimited-field reader.
+std::vector<std::string> RecordFields(const DictionaryLine& line, const std::string& label) {
+  TextReader reader(line.raw, label);
+  std::vector<std::string> fields;
+  for (int i = 0; i < kDictionaryFields; ++i) fields.push_back(reader.ReadField());
+  return fields;
+}
+
+// The fields of the first record whose name (field 2) equals `name`. Only lines whose text holds
+// the name at all can match, so only those are read field by field.
+std::optional<std::vector<std::string>> FindRecord(const std::vector<DictionaryLine>& lines,
+                                                   const std::string& name, const std::string& label) {
+  for (const DictionaryLine& line : lines) {
+    if (line.text.find(name) == std::string::npos) continue;
+    std::vector<std::string> fields = RecordFields(line, label);
+    if (fields[1] == name) return fields;
+  }
+  return std::nullopt;
 }
 
 // The rightmost four characters of "0000" followed by the number's digits.
@@ -83,7 +100,7 @@ void AppendRecord(Platform& platform, const std::string& path, const std::string
 }
 
 // The code value of a supplement line: the numeric value of its first four characters.
-double LineCode(const std::string& raw) { return NumVal(LeftChars(DecodeCp932(raw), 4)); }
+double LineCode(const DictionaryLine& line) { return NumVal(LeftChars(line.text, 4)); }
 
 void TouchMarker(ConversionContext& ctx) {
   std::string marker;
@@ -114,11 +131,11 @@ void LoadKonnyuTable(ConversionContext& ctx, const std::string& patdat) {
     throw ConversionError("混入物リストの読み込み", path, "ファイルがありません。");
 
   ctx.KonnyuTable.clear();
-  const auto lines = ReadDictionaryLines(ctx.platform.ReadFile(path), path, kDictionaryFields);
+  const auto lines = ReadDictionaryLines(ctx.platform.ReadFile(path), path);
   size_t ignored = 0;
   for (size_t i = 0; i < lines.size(); ++i) {
-    const auto& fields = lines[i].fields;
-    if (fields.empty()) continue;
+    if (lines[i].blank()) continue;
+    const std::vector<std::string> fields = RecordFields(lines[i], path);
     std::optional<int16_t> code = ParseInt16Exact(fields[0]);
     if (!code) {
       ctx.Warn(path + " の " + std::to_string(i + 1) + " 行目: コード「" + fields[0] +
@@ -152,18 +169,17 @@ std::string ResolveGeologyCode(ConversionContext& ctx, std::string_view name, in
 
   // The active dictionary: the first record with the name gives the code.
   const std::string kishituBytes = platform.ReadFile(kishitu);
-  for (const auto& line : ReadDictionaryLines(kishituBytes, kishitu, kDictionaryFields))
-    if (!line.fields.empty() && line.fields[1] == n) return line.fields[0];
+  if (auto record = FindRecord(ReadDictionaryLines(kishituBytes, kishitu), n, kishitu))
+    return (*record)[0];
 
   // The supplement: a name it holds is taken over with its code. A missing supplement is empty.
   const std::string supplementBytes = ReadIfExists(platform, xkishitu);
-  const auto supplement = ReadDictionaryLines(supplementBytes, xkishitu, kDictionaryFields);
-  for (const auto& line : supplement) {
-    if (line.fields.empty() || line.fields[1] != n) continue;
-    AppendRecord(platform, kishitu, kishituBytes, RecordLine(line.fields, kishitu));
-    ctx.result.dictionaryAdditions.push_back(DictionaryAddition{n, line.fields[0], true});
+  const auto supplement = ReadDictionaryLines(supplementBytes, xkishitu);
+  if (auto record = FindRecord(supplement, n, xkishitu)) {
+    AppendRecord(platform, kishitu, kishituBytes, RecordLine(*record, kishitu));
+    ctx.result.dictionaryAdditions.push_back(DictionaryAddition{n, (*record)[0], true});
     TouchMarker(ctx);
-    return line.fields[0];
+    return (*record)[0];
   }
 
   // A new name: it goes before the first supplement line with a code of 4000 or more, under one
@@ -171,8 +187,8 @@ std::string ResolveGeologyCode(ConversionContext& ctx, std::string_view name, in
   size_t insertAt = supplement.size();
   long largest = 0;
   for (size_t i = 0; i < supplement.size(); ++i) {
-    if (supplement[i].fields.empty()) continue;  // a blank line carries no code
-    const double code = LineCode(supplement[i].raw);
+    if (supplement[i].blank()) continue;  // a blank line carries no code
+    const double code = LineCode(supplement[i]);
     if (code >= kCodeRangeEnd) {
       insertAt = i;
       break;

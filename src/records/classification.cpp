@@ -1,0 +1,123 @@
+#include "records/classification.hpp"
+
+#include <cmath>
+#include <optional>
+
+#include "common/errors.hpp"
+#include "common/numeric.hpp"
+#include "common/output.hpp"
+#include "common/text.hpp"
+#include "common/textfile.hpp"
+#include "records/record_loop.hpp"
+
+namespace k5vx {
+
+namespace {
+
+std::string NameOr(const std::optional<std::string>& name) { return name ? *name : std::string(); }
+
+}  // namespace
+
+std::string LookupLevelNames(const CodeList& l10, double v) {
+  const double first = 100.0 * std::floor(v / 100.0);
+  const double rest = v - first;
+  const double tens = std::floor(rest / 10.0);
+  const double second = tens != 0 ? first + 10.0 * tens : 0.0;
+  const double units = std::fmod(RoundHalfEven(rest), 10.0);
+  const double third = units != 0 ? RoundHalfEven(v) : 0.0;
+
+  std::string names;
+  for (double level : {first, second, third})
+    if (level != 0) names += NameOr(l10.LastMatch(level));
+  return names;
+}
+
+std::string PadCode6(std::string_view field) { return LeftChars(std::string(field) + "      ", 6); }
+
+std::string LookupPartNames(const CodeList& l4, std::string_view code6) {
+  std::string names;
+  for (int part = 0; part < 3; ++part) {
+    const int16_t code = CodeOf(MidChars(code6, 1 + 2 * part, 2));
+    if (code != 0) names += NameOr(l4.LastMatch(code));
+  }
+  return names;
+}
+
+void ConvertLevelFile(ConversionContext& ctx) {
+  RecordLoop loop(ctx, "N11.TXT", 4);
+  if (!loop.Open()) return;
+  const std::string outPath = ctx.DestDir + "X11.txt";
+  LazyCodeList l10(ctx, "l10.txt");
+  LineWriter out(outPath);
+  while (loop.Next()) {
+    const std::string names = LookupLevelNames(l10.Get(), NumVal(ctx.Fld[3]));
+    out.Write(loop.Prefix())
+        .Write(RightChars("000" + TrimLeading(ctx.Fld[3]), 3))
+        .Write(",")
+        .Write(names)
+        .Write(",")
+        .Write(ctx.Fld[4])
+        .EndLine();
+  }
+  CommitOutput(ctx, outPath, out);
+}
+
+void ConvertPartFile(ConversionContext& ctx) {
+  RecordLoop loop(ctx, "N3.TXT", 4);
+  if (!loop.Open()) return;
+  const std::string outPath = ctx.DestDir + "X3.txt";
+  LazyCodeList l4(ctx, "L4.txt");
+  LineWriter out(outPath);
+
+  // The remarks: one line of three fields per record; an empty companion is removed.
+  const std::string remarkPath = ctx.DestDir + "N3_1.txt";
+  std::optional<TextReader> remarks;
+  if (ctx.platform.ProbeLength(remarkPath) < 1)
+    ctx.platform.DeleteFile(remarkPath);
+  else
+    remarks.emplace(ctx.platform.ReadFile(remarkPath), remarkPath);
+
+  int record = 0;
+  while (loop.Next()) {
+    ++record;
+    std::string remark;
+    if (remarks) {
+      if (remarks->AtEnd())
+        throw DataError("X3.txt の作成", remarkPath,
+                        "N3_1.txt の行数が N3.TXT のレコード数より少なく、" + std::to_string(record) +
+                            " 件目のレコードに対応する行がありません");
+      remarks->ReadField();
+      remarks->ReadField();
+      remark = remarks->ReadField();
+    }
+    ctx.Fld[3] = PadCode6(ctx.Fld[3]);
+    ctx.Fld[4] = PadCode6(ctx.Fld[4]);
+    const std::string namesA = LookupPartNames(l4.Get(), ctx.Fld[3]);
+    const std::string namesB = LookupPartNames(l4.Get(), ctx.Fld[4]);
+    out.Write(loop.Prefix())
+        .Write(ctx.Fld[3]).Write(",").Write(namesA).Write(",")
+        .Write(ctx.Fld[4]).Write(",").Write(namesB).Write(",")
+        .Write(remark)
+        .EndLine();
+  }
+  CommitOutput(ctx, outPath, out);
+}
+
+void ConvertR13File(ConversionContext& ctx) {
+  RecordLoop loop(ctx, "N13.TXT", 3);
+  if (!loop.Open()) return;
+  const std::string outPath = ctx.DestDir + "R13.txt";
+  LazyCodeList l4(ctx, "L4.txt");
+  LineWriter out(outPath);
+  while (loop.Next()) {
+    // N13.TXT has no second code: field 4 would otherwise still hold an older record's value.
+    ctx.Fld[4].clear();
+    ctx.Fld[3] = PadCode6(ctx.Fld[3]);
+    ctx.Fld[4] = PadCode6(ctx.Fld[4]);
+    const std::string names = LookupPartNames(l4.Get(), ctx.Fld[3]);
+    out.Write(loop.Prefix()).Write(ctx.Fld[3]).Write(",").Write(names).EndLine();
+  }
+  CommitOutput(ctx, outPath, out);
+}
+
+}  // namespace k5vx

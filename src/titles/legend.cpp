@@ -1,0 +1,155 @@
+#include "titles/legend.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/numeric.hpp"
+#include "common/record_reader.hpp"
+#include "common/text.hpp"
+#include "common/textfile.hpp"
+
+namespace k5vx {
+
+namespace {
+
+constexpr LegendRules kL1{"L1.txt", 8, false, "        ", "        ", "  "};
+constexpr LegendRules kL2{"L2.txt", 0, true, "", "", " "};
+constexpr LegendRules kL3{"L3.txt", 4, false, "    ", "    ", " "};
+
+// Codes the lists hand out stay below three digits.
+constexpr double kLargestCode = 99;
+
+// Closes the record reader's channel however the lookup ends.
+struct ChannelCloser {
+  ConversionContext& ctx;
+  ~ChannelCloser() { CloseRecordFile(ctx); }
+};
+
+// One record as the list stores it: code, ",", name, CR LF. A name holding a comma is quoted, so
+// that the record reads back as the same two fields.
+std::string RecordBytes(const std::string& path, const std::string& code, const std::string& name) {
+  bool quote = name.find(',') != std::string::npos;
+  LineWriter w(path);
+  w.Write(code).Write(",");
+  if (quote) w.Write("\"").Write(name).Write("\"");
+  else w.Write(name);
+  w.EndLine();
+  return w.bytes();
+}
+
+// True when the record reads back as exactly (code, name) and nothing else.
+bool ReadsBackAs(const std::string& record, const std::string& code, const std::string& name) {
+  TextReader r(record, "legend record");
+  std::string readCode = r.ReadField();
+  std::string readName = r.ReadField();
+  return readCode == code && readName == name && r.AtEnd();
+}
+
+// Appends one record to the list whose current bytes are `existing`. A list that does not end in a
+// line end gets CR LF first, so the new record never runs into the last one. A list closed by an
+// end-of-file mark (0x1A) keeps the mark at its end, after the new record: readers stop at the mark,
+// and a record behind it would never be seen again.
+void AppendRecord(ConversionContext& ctx, const std::string& path, const std::string& existing,
+                  const std::string& record) {
+  bool eofMark = !existing.empty() && existing.back() == '\x1A';
+  std::string_view body(existing);
+  if (eofMark) body.remove_suffix(1);
+  std::string lead = (!body.empty() && body.back() != '\n' && body.back() != '\r') ? "\r\n" : "";
+  if (eofMark) {
+    ctx.platform.WriteFile(path, std::string(body) + lead + record + "\x1A");
+  } else {
+    ctx.platform.AppendFile(path, lead + record);
+  }
+}
+
+}  // namespace
+
+const LegendRules& RulesOf(LegendList list) {
+  switch (list) {
+    case LegendList::L1: return kL1;
+    case LegendList::L2: return kL2;
+    case LegendList::L3: return kL3;
+  }
+  return kL1;
+}
+
+std::string LegendPath(const ConversionContext& ctx, LegendList list) {
+  if (ctx.PatdatPath.empty()) return {};
+  return ctx.PatdatPath + RulesOf(list).fileName;
+}
+
+void LookupLegendName(ConversionContext& ctx, LegendList list, std::string& cell) {
+  const LegendRules& rules = RulesOf(list);
+  std::string path = LegendPath(ctx, list);
+  if (path.empty()) {
+    cell = rules.missing;
+    return;
+  }
+  double key = NumVal(cell);
+  int16_t empty = 0;
+  OpenRecordFile(ctx, path, empty);
+  if (empty != 0) {
+    cell = rules.missing;
+    return;
+  }
+  ChannelCloser closer{ctx};
+  for (;;) {
+    ReadRecord(ctx, 2, 0);
+    if (ctx.RecPos[0] == -999) {
+      if (!rules.keepCodeOnNoMatch) cell = rules.noMatch;
+      return;
+    }
+    if (NumVal(ctx.Fld[1]) == key) {
+      if (rules.nameWidth > 0) {
+        cell = LeftBytes(TrimBlanks(ctx.Fld[2]) + std::string(rules.nameWidth, ' '), rules.nameWidth);
+      } else {
+        cell = ctx.Fld[2];
+      }
+      return;
+    }
+  }
+}
+
+std::string RegisterLegend(ConversionContext& ctx, LegendList list, std::string_view name) {
+  const LegendRules& rules = RulesOf(list);
+  std::string path = LegendPath(ctx, list);
+  if (path.empty()) return rules.blankCode;
+  const std::string wanted = TrimBlanks(name);
+
+  std::string existing;
+  if (ctx.platform.IsFile(path)) existing = ctx.platform.ReadFile(path);
+
+  std::string codeText;
+  double largest = -999;
+  bool found = false;
+  {
+    TextReader r(existing, path);
+    while (!r.AtEnd()) {
+      std::string code = r.ReadField();
+      std::string recordName = r.ReadField();
+      largest = std::max(largest, NumVal(code));
+      if (TrimBlanks(recordName) == wanted) {
+        codeText = code;
+        found = true;
+        break;
+      }
+    }
+  }
+
+  if (!found && largest < kLargestCode && !wanted.empty()) {
+    // A list without any code starts at 1; codes are whole numbers.
+    std::string next = std::to_string(static_cast<int>(std::floor(std::max(largest, 0.0))) + 1);
+    std::string record = RecordBytes(path, next, wanted);
+    if (!ReadsBackAs(record, next, wanted)) {
+      ctx.Warn(std::string("凡例リスト ") + rules.fileName + " に名称「" + wanted +
+               "」を登録できません（引用符を含む名称はリストに書けません）。");
+      return rules.blankCode;
+    }
+    AppendRecord(ctx, path, existing, record);
+    ctx.result.legendAdditions.push_back({rules.fileName, next, wanted});
+    codeText = next;
+  }
+  return codeText.empty() ? std::string(rules.blankCode) : codeText;
+}
+
+}  // namespace k5vx
