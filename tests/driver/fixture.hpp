@@ -14,7 +14,7 @@
 namespace k5vx::test {
 
 class DriverTest : public ::testing::Test {
- protected:
+ public:
   DriverTest() {
     WriteCp932(C("PATDAT/kishitu.txt"), "0001,表土,,,,0000\n");
     WriteCp932(C("PATDAT/KONNYU.TXT"), "1,玉石混り,,,0,0\n");

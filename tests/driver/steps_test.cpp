@@ -133,7 +133,9 @@ TEST_P(Merge, BuildsTheLayerFile) {
   EXPECT_TRUE(fs::exists(Out("D10A.TXT")));
   EXPECT_TRUE(fs::exists(Out("G10.TXT")));
   ASSERT_EQ(ctx.result.warnings.size(), c.warns ? 1u : 0u);
-  if (c.warns) EXPECT_NE(ctx.result.warnings[0].find("D10B.TXT"), std::string::npos);
+  if (c.warns) {
+    EXPECT_NE(ctx.result.warnings[0].find("D10B.TXT"), std::string::npos);
+  }
 }
 
 const std::string kRock = "1,8.50,X,Y\n2,12.00,硬岩,亀裂\n";
