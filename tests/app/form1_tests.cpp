@@ -15,6 +15,7 @@
 #include "app/folder_list.hpp"
 #include "app/form1.hpp"
 #include "support/support.hpp"
+#include "test_paths.hpp"
 
 using namespace k5vx;
 namespace fs = std::filesystem;
@@ -65,15 +66,17 @@ struct Machine {
       test::WriteCp932(Prog() / "PATDAT" / "KONNYU.TXT", "1,玉石混り,,,0,0\n");
     }
   }
-  // A small borehole with upper and rock layers in C:\ganban\P01\B-1.
-  void WriteDataset() {
-    const fs::path src = C() / "ganban" / "P01" / "B-1";
-    test::WriteCp932(src / "D10A.TXT",
-                     "1,2.00,,,,,,,0,0,300,0,0,,,,,,,\n"
-                     "2,5.00,,,,,,,2,10,500,,,,,,,,,\n"
-                     "3,8.50,,,,,,,0,0,600,,,,,,,,,\n");
-    test::WriteCp932(src / "G10.TXT", "4,8.50,93,風化\n");
+  // The bundled sample borehole C:\ganban\P01\B-1 with its reference data beside the program and
+  // its Patdat.ini lists.
+  void CopySample() {
+    const fs::path examples = fs::path(K5VX_SOURCE_DIR) / "examples";
+    const auto options = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
+    fs::copy(examples / "c", C(), options);
+    fs::copy(examples / "PATDAT", Prog() / "PATDAT", options);
+    fs::copy(examples / "INI", tp.root.path() / "INI", options);
+    test::WriteCp932(tp.root.path() / "sys" / "Patdat.ini", "[PATDAT]\n" + (tp.root.path() / "INI").string() + "/\n");
   }
+  fs::path Sample() const { return C() / "ganban" / "P01" / "B-1"; }
   fs::path C() const { return tp.root.path() / "c"; }
   fs::path D() const { return tp.root.path() / "d"; }
   fs::path Prog() const { return tp.root.path() / "prog"; }
@@ -421,7 +424,7 @@ class Form1Tests : public QObject {
 
   void SuccessfulRunAndMessageLine() {
     Machine m;
-    m.WriteDataset();
+    m.CopySample();
     TestForm form(m.platform());
     QVERIFY(form.Form_Load());
     form.show();
@@ -437,8 +440,10 @@ class Form1Tests : public QObject {
 
     QTest::mouseClick(form.Get<QPushButton>("Command1"), Qt::LeftButton);
 
-    // One question (the destination chain is created on Yes), then the message line.
-    QCOMPARE(form.shown.size(), size_t{1});
+    // One question (the destination chain is created on Yes), then the message line; any later
+    // box only lists the run's warnings.
+    QVERIFY(!form.shown.empty());
+    for (size_t i = 1; i < form.shown.size(); ++i) QCOMPARE(form.shown[i].icon, QMessageBox::Information);
     QCOMPARE(form.shown[0].text, U("ﾌｫﾙﾀﾞがありません。新規作成しますか？"));
     QCOMPARE(form.shown[0].icon, QMessageBox::Question);
     QVERIFY(!busyWhileAsked);
@@ -474,8 +479,9 @@ class Form1Tests : public QObject {
 
   void WarningsOfARunAreShown() {
     Machine m;
-    m.WriteDataset();
-    test::WriteCp932(m.C() / "ganban" / "P01" / "B-1" / "G10A.TXT", "abc,砂岩\n");
+    m.CopySample();
+    // A rock name whose code is not a number is left out, with a warning naming the file.
+    test::WriteBytes(m.Sample() / "G10A.TXT", test::ReadBytes(m.Sample() / "G10A.TXT") + test::Cp932("abc,Xx,砂岩,不明\n"));
     TestForm form(m.platform());
     QVERIFY(form.Form_Load());
     form.Get<QLineEdit>("Text2")->setText("C:\\ganban\\P01\\B-1");
@@ -491,7 +497,7 @@ class Form1Tests : public QObject {
 
   void DeclinedDestinationChain() {
     Machine m;
-    m.WriteDataset();
+    m.CopySample();
     TestForm form(m.platform());
     QVERIFY(form.Form_Load());
     form.Get<QLineEdit>("Text2")->setText("C:\\ganban\\P01\\B-1");
@@ -506,7 +512,7 @@ class Form1Tests : public QObject {
 
   void ErrorDuringRunIsShownAndTheWindowStays() {
     Machine m;
-    m.WriteDataset();
+    m.CopySample();
     // A folder in the destination where a source file must be copied to.
     fs::create_directories(m.D() / "OUT" / "D10A.TXT");
     TestForm form(m.platform());
