@@ -259,13 +259,22 @@ std::optional<fs::path> Platform::TryResolve(std::string_view path) const {
 }
 
 std::string Platform::Join(std::string_view folder, std::string_view name) {
+  const bool hasFolder = !folder.empty();
   while (!folder.empty() && IsSeparator(folder.back())) folder.remove_suffix(1);
   while (!name.empty() && IsSeparator(name.front())) name.remove_prefix(1);
+  // Without a folder the name stays relative (and is refused on use), never a file at the root.
+  if (!hasFolder) return std::string(name);
   char sep = IsWindowsForm(folder) ? '\\' : '/';
   std::string result(folder);
   result += sep;
   result += name;
   return result;
+}
+
+std::string Platform::Named(std::string_view path, const fs::path& host) const {
+  if (IsWindowsForm(path)) return std::string(path);
+  if (auto windows = drives_.ToWindows(host)) return *windows;
+  return std::string(path);
 }
 
 std::string Platform::Display(const fs::path& hostPath) const {
@@ -279,12 +288,12 @@ int64_t Platform::ProbeLength(std::string_view path) {
   fs::path host = Resolve(path);
   struct stat st;
   if (::stat(host.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) throw FileError("読み込み", std::string(path), host.string(), Reason(EISDIR));
+    if (!S_ISREG(st.st_mode)) throw FileError("読み込み", Named(path, host), host.string(), Reason(EISDIR));
     return static_cast<int64_t>(st.st_size);
   }
-  if (errno != ENOENT) throw FileError("読み込み", std::string(path), host.string(), Reason(errno));
+  if (errno != ENOENT) throw FileError("読み込み", Named(path, host), host.string(), Reason(errno));
   int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) throw FileError("作成", std::string(path), host.string(), Reason(errno));
+  if (fd < 0) throw FileError("作成", Named(path, host), host.string(), Reason(errno));
   ::close(fd);
   return 0;
 }
@@ -294,7 +303,7 @@ int64_t Platform::LengthIfExists(std::string_view path) const {
   struct stat st;
   if (::stat(host.c_str(), &st) == 0) return S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
   if (errno == ENOENT || errno == ENOTDIR) return 0;
-  throw FileError("読み込み", std::string(path), host.string(), Reason(errno));
+  throw FileError("読み込み", Named(path, host), host.string(), Reason(errno));
 }
 
 int64_t Platform::FileSize(std::string_view path) const {
@@ -359,13 +368,19 @@ int ReadAll(const fs::path& host, std::string& out) {
   return 0;
 }
 
-// Removes every other spelling of `target`'s name in its folder, so one spelling remains.
+// Removes every other spelling of `target`'s name in its folder, so one spelling remains. A name
+// that is the target itself (a host file system that ignores case lists the file under the spelling
+// it keeps) is left alone.
 void RemoveOtherSpellings(const fs::path& target, const std::string& operation, const std::string& program) {
+  struct stat self;
+  const bool selfKnown = ::stat(target.c_str(), &self) == 0;
   for (const auto& name : CaseVariants(target.parent_path(), target.filename().string())) {
     if (name == target.filename().string()) continue;
     fs::path other = target.parent_path() / name;
     struct stat st;
     if (::lstat(other.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+    if (selfKnown && ::stat(other.c_str(), &st) == 0 && st.st_dev == self.st_dev && st.st_ino == self.st_ino)
+      continue;
     if (::unlink(other.c_str()) != 0 && errno != ENOENT)
       throw FileError(operation, program, other.string(), Reason(errno));
   }
@@ -384,7 +399,7 @@ fs::path TargetSpelling(const fs::path& resolved, std::string_view program) {
 std::string Platform::ReadFile(std::string_view path) const {
   fs::path host = Resolve(path);
   std::string bytes;
-  if (int err = ReadAll(host, bytes)) throw FileError("読み込み", std::string(path), host.string(), Reason(err));
+  if (int err = ReadAll(host, bytes)) throw FileError("読み込み", Named(path, host), host.string(), Reason(err));
   return bytes;
 }
 
@@ -425,30 +440,30 @@ void WriteAtomically(const fs::path& resolved, const fs::path& target, std::stri
 
 void Platform::WriteFile(std::string_view path, std::string_view bytes) {
   fs::path resolved = Resolve(path);
-  WriteAtomically(resolved, TargetSpelling(resolved, path), bytes, "書き込み", std::string(path));
+  WriteAtomically(resolved, TargetSpelling(resolved, path), bytes, "書き込み", Named(path, resolved));
 }
 
 void Platform::AppendFile(std::string_view path, std::string_view bytes) {
   fs::path host = Resolve(path);
   int fd = ::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) throw FileError("書き込み", std::string(path), host.string(), Reason(errno));
+  if (fd < 0) throw FileError("書き込み", Named(path, host), host.string(), Reason(errno));
   int err = WriteAll(fd, bytes);
   if (::close(fd) != 0 && !err) err = errno;
-  if (err) throw FileError("書き込み", std::string(path), host.string(), Reason(err));
+  if (err) throw FileError("書き込み", Named(path, host), host.string(), Reason(err));
 }
 
 void Platform::CreateEmpty(std::string_view path) {
   fs::path host = Resolve(path);
   int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) throw FileError("作成", std::string(path), host.string(), Reason(errno));
+  if (fd < 0) throw FileError("作成", Named(path, host), host.string(), Reason(errno));
   ::close(fd);
 }
 
 void Platform::DeleteFile(std::string_view path) {
   fs::path host = Resolve(path);
-  if (::unlink(host.c_str()) != 0) throw FileError("削除", std::string(path), host.string(), Reason(errno));
+  if (::unlink(host.c_str()) != 0) throw FileError("削除", Named(path, host), host.string(), Reason(errno));
   // The same name in any other spelling is the same file: none may be left behind.
-  RemoveOtherSpellings(host, "削除", std::string(path));
+  RemoveOtherSpellings(host, "削除", Named(path, host));
 }
 
 bool Platform::DeleteIfExists(std::string_view path) {
@@ -462,22 +477,22 @@ void Platform::RenameFile(std::string_view from, std::string_view to) {
   fs::path source = Resolve(from);
   fs::path resolvedTarget = Resolve(to);
   fs::path target = TargetSpelling(resolvedTarget, to);
-  if (!EntryExists(source)) throw FileError("名前の変更", std::string(from), source.string(), Reason(ENOENT));
+  if (!EntryExists(source)) throw FileError("名前の変更", Named(from, source), source.string(), Reason(ENOENT));
   if (source == target) return;
   struct stat st;
   if (resolvedTarget != source && ::stat(resolvedTarget.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-    throw FileError("名前の変更", std::string(to), resolvedTarget.string(), Reason(EISDIR));
+    throw FileError("名前の変更", Named(to, resolvedTarget), resolvedTarget.string(), Reason(EISDIR));
   if (::rename(source.c_str(), target.c_str()) != 0)
-    throw FileError("名前の変更", std::string(from), source.string() + " -> " + target.string(), Reason(errno));
-  RemoveOtherSpellings(target, "名前の変更", std::string(to));
+    throw FileError("名前の変更", Named(from, source), source.string() + " -> " + target.string(), Reason(errno));
+  RemoveOtherSpellings(target, "名前の変更", Named(to, target));
 }
 
 void Platform::CopyFile(std::string_view from, std::string_view to) {
   fs::path source = Resolve(from);
   std::string bytes;
-  if (int err = ReadAll(source, bytes)) throw FileError("コピー", std::string(from), source.string(), Reason(err));
+  if (int err = ReadAll(source, bytes)) throw FileError("コピー", Named(from, source), source.string(), Reason(err));
   fs::path resolved = Resolve(to);
-  WriteAtomically(resolved, TargetSpelling(resolved, to), bytes, "コピー", std::string(to));
+  WriteAtomically(resolved, TargetSpelling(resolved, to), bytes, "コピー", Named(to, resolved));
 }
 
 void Platform::MakeDirectory(std::string_view path) {
@@ -485,10 +500,10 @@ void Platform::MakeDirectory(std::string_view path) {
   struct stat st;
   if (::stat(host.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return;
-    throw FileError("フォルダの作成", std::string(path), host.string(), Reason(EEXIST));
+    throw FileError("フォルダの作成", Named(path, host), host.string(), Reason(EEXIST));
   }
   if (::mkdir(host.c_str(), 0777) != 0 && errno != EEXIST)
-    throw FileError("フォルダの作成", std::string(path), host.string(), Reason(errno));
+    throw FileError("フォルダの作成", Named(path, host), host.string(), Reason(errno));
 }
 
 // ---- Platform: listings ------------------------------------------------------------------------

@@ -119,6 +119,10 @@ class Platform {
   std::string Display(const fs::path& hostPath) const;
 
  private:
+  // How an error names a path: the program's Windows-form text, or the Windows form of the host
+  // file when the program gave a host path (the host path travels beside it in the error).
+  std::string Named(std::string_view path, const fs::path& host) const;
+
   DriveMap drives_;
   fs::path systemDir_;
   fs::path programDir_;

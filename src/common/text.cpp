@@ -458,29 +458,38 @@ void PadDecimal(std::string& text, int intDigits, int fracDigits) {
 }
 
 std::string MeshCode(float latD, float latM, float latS, float lonD, float lonM, float lonS) {
-  double y = (static_cast<double>(latD) + static_cast<double>(latM) / 60.0 + static_cast<double>(latS) / 3600.0) * 1.5;
-  double x = static_cast<double>(lonD) + static_cast<double>(lonM) / 60.0 + static_cast<double>(lonS) / 3600.0;
-  if (y == 0.0 || x == 0.0 || !std::isfinite(x) || !std::isfinite(y)) return std::string(8, ' ');
-  // Whole parts stay far inside the range of long for positions on the earth; wider inputs are
+  // Worked in seconds, which hold the single-precision inputs exactly: a row of the first level is
+  // 2400 seconds of latitude (40 minutes), of the second 300, of the third 30; a column 3600, 450
+  // and 45 seconds of longitude. A position on the edge of a square then falls in the square that
+  // edge begins; sums of fractions of degrees land just short of the edge about as often as not.
+  const double lat = static_cast<double>(latD) * 3600.0 + static_cast<double>(latM) * 60.0 + static_cast<double>(latS);
+  const double lon = static_cast<double>(lonD) * 3600.0 + static_cast<double>(lonM) * 60.0 + static_cast<double>(lonS);
+  if (lat == 0.0 || lon == 0.0 || !std::isfinite(lat) || !std::isfinite(lon)) return std::string(8, ' ');
+  // The whole number of `unit`s in `value` (truncated toward zero) and what is left over. Whole
+  // parts stay far inside the range of long long for positions on the earth; wider inputs are
   // clamped so a wild value cannot overflow.
-  auto whole = [](double v) {
-    const double t = std::trunc(v);
-    if (t > 1e15) return static_cast<long long>(1e15);
-    if (t < -1e15) return static_cast<long long>(-1e15);
-    return static_cast<long long>(t);
+  struct Cut {
+    long long whole;
+    double rest;
   };
-  const long long p1 = whole(y);
-  const long long q1 = whole(x) % 100;
-  y = (y - std::trunc(y)) * 8;
-  x = (x - std::trunc(x)) * 8;
-  const long long p2 = whole(y);
-  const long long q2 = whole(x);
-  y = (y - static_cast<double>(p2)) * 10;
-  x = (x - static_cast<double>(q2)) * 10;
-  const long long p3 = whole(y);
-  const long long q3 = whole(x);
-  return std::to_string(p1) + std::to_string(q1) + std::to_string(p2) + std::to_string(q2) +
-         std::to_string(p3) + std::to_string(q3);
+  auto divide = [](double value, double unit) {
+    const double a = std::fabs(value);
+    double q = std::floor(a / unit);
+    if (q * unit > a) q -= 1;
+    else if ((q + 1) * unit <= a) q += 1;
+    q = std::min(q, 1e15);
+    const double r = a - q * unit;
+    const long long whole = static_cast<long long>(q);
+    return value < 0 ? Cut{-whole, -r} : Cut{whole, r};
+  };
+  const Cut p1 = divide(lat, 2400);
+  const Cut p2 = divide(p1.rest, 300);
+  const Cut p3 = divide(p2.rest, 30);
+  const Cut degrees = divide(lon, 3600);
+  const Cut q2 = divide(degrees.rest, 450);
+  const Cut q3 = divide(q2.rest, 45);
+  return std::to_string(p1.whole) + std::to_string(degrees.whole % 100) + std::to_string(p2.whole) +
+         std::to_string(q2.whole) + std::to_string(p3.whole) + std::to_string(q3.whole);
 }
 
 // ---- trimming ----------------------------------------------------------------------------------

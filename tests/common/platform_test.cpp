@@ -157,6 +157,9 @@ TEST(PlatformPaths, JoinAndWindowsForm) {
   EXPECT_EQ(Platform::Join("C:", "X1.txt"), "C:\\X1.txt");
   EXPECT_EQ(Platform::Join("/srv/k5/", "/X1.txt"), "/srv/k5/X1.txt");
   EXPECT_EQ(Platform::Join("/", "etc"), "/etc");
+  // No folder (an unset reference-data folder, say) never turns the name into a file at the root.
+  EXPECT_EQ(Platform::Join("", "\\KISHITU.TXT"), "KISHITU.TXT");
+  EXPECT_EQ(Platform::Join("", "X1.txt"), "X1.txt");
   EXPECT_TRUE(IsWindowsForm("c:"));
   EXPECT_TRUE(IsWindowsForm("D:\\x"));
   EXPECT_FALSE(IsWindowsForm("/c:"));
@@ -260,6 +263,35 @@ TEST_F(PlatformFiles, WriteFileReplacesAnySpellingAtomically) {
   fs::create_directories(C("patdat/Dir.txt"));
   EXPECT_THROW(p.WriteFile("C:\\patdat\\DIR.TXT", "x"), FileError);
   EXPECT_EQ(RawNames(C("patdat")), (std::vector<std::string>{"Dir.txt", "KISHITU.TXT", "New.txt"}));
+}
+
+// A host path given by the program is named in its Windows form too, so the message shows both.
+TEST_F(PlatformFiles, ErrorsOnHostPathsNameTheWindowsFormToo) {
+  const std::string host = D("work/none.txt").string();
+  FileError e = CatchFileError([&] { p.ReadFile(host); });
+  EXPECT_EQ(e.file(), "D:\\work\\none.txt");
+  EXPECT_EQ(e.hostPath(), host);
+  const std::string shown = DescribeError(e);
+  EXPECT_NE(shown.find("D:\\work\\none.txt"), std::string::npos) << shown;
+  EXPECT_NE(shown.find(host), std::string::npos) << shown;
+  EXPECT_EQ(CatchFileError([&] { p.WriteFile(D("nowhere/X1.txt").string(), "x"); }).file(),
+            "D:\\nowhere\\X1.txt");
+  EXPECT_EQ(CatchFileError([&] { p.DeleteFile(C("none.txt").string()); }).file(), "C:\\none.txt");
+}
+
+// Where the host file system itself ignores case, the "other spelling" a listing shows can be the
+// very file just written or renamed; it must not be removed as a stale copy. A hard link stands in
+// for such a second name of the same file.
+TEST_F(PlatformFiles, ASecondNameOfTheSameFileIsNotRemoved) {
+  WriteBytes(C("out/n2.txt"), "record");
+  fs::create_hard_link(C("out/n2.txt"), C("out/x1.TXT"));
+  p.RenameFile("C:\\out\\n2.txt", "C:\\out\\X1.txt");
+  EXPECT_EQ(ReadBytes(C("out/X1.txt")), "record");
+  EXPECT_TRUE(fs::exists(C("out/x1.TXT")));
+  // A stale copy that is a different file still goes.
+  WriteBytes(C("out/X5.TXT"), "stale");
+  p.WriteFile("C:\\out\\x5.txt", "new");
+  EXPECT_EQ(RawNames(C("out")), (std::vector<std::string>{"X1.txt", "x1.TXT", "x5.txt"}));
 }
 
 TEST_F(PlatformFiles, AppendAndCreateEmpty) {

@@ -234,6 +234,27 @@ TEST(MeshCode, ThirdLevelGridSquare) {
   EXPECT_EQ(MeshCode(36, 7.5f, 0, 0, 0, 0), "        ");
 }
 
+// A position on the edge of a square belongs to the square it begins: a lower edge in latitude is
+// every 30 seconds, a left edge in longitude every 45 seconds. Summing fractions of degrees lands
+// just short of such an edge about as often as not and gives the neighbouring square.
+TEST(MeshCode, PositionsOnSquareEdges) {
+  const struct {
+    float latD, latM, latS, lonD, lonM, lonS;
+    const char* code;
+  } cases[] = {
+      {36, 0, 30, 138, 0, 45, "54380011"},
+      {30, 0, 0, 128, 27, 45, "45280307"},
+      {35, 39, 30, 139, 44, 15, "53393599"},
+      {36, 40, 0, 139, 22.5f, 0, "55390300"},
+      {35, 20, 0, 139, 1, 30, "53390002"},
+      {34, 59, 59.9f, 135, 44, 59.9f, "52353599"},  // just inside, not on an edge
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(MeshCode(c.latD, c.latM, c.latS, c.lonD, c.lonM, c.lonS), c.code);
+  }
+}
+
 // ---- trimming and case -----------------------------------------------------------------------
 
 TEST(Trim, OnlyU0020IsABlank) {
