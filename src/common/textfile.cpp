@@ -16,8 +16,9 @@ TextReader::TextReader(std::string bytes, std::string label) : bytes_(std::move(
   // Parsing works on the raw bytes (comma, quote, blank, CR and LF never occur inside a
   // double-byte character), so the whole file is checked once here and each field decoded later.
   DecodeCp932(bytes_, label_);
-  dataEnd_ = bytes_.size();
-  if (dataEnd_ > 0 && bytes_[dataEnd_ - 1] == '\x1A') --dataEnd_;
+  markEnd_ = bytes_.size();
+  if (markEnd_ > 0 && bytes_[markEnd_ - 1] == '\x1A') --markEnd_;
+  dataEnd_ = markEnd_;
   while (dataEnd_ > 0 && (bytes_[dataEnd_ - 1] == ' ' || IsLineEnd(bytes_[dataEnd_ - 1]))) --dataEnd_;
 }
 
@@ -37,7 +38,7 @@ std::string TextReader::Decode(std::string_view raw) const { return DecodeCp932(
 
 std::string TextReader::ReadField() {
   if (AtEnd()) return {};
-  const size_t size = bytes_.size();
+  const size_t size = markEnd_;
   while (pos_ < size && bytes_[pos_] == ' ') ++pos_;
 
   if (pos_ < size && bytes_[pos_] == '"') {
@@ -67,7 +68,7 @@ std::string TextReader::ReadField() {
 std::string TextReader::ReadLine() {
   if (AtEnd()) return {};
   const size_t start = pos_;
-  while (pos_ < bytes_.size() && !IsLineEnd(bytes_[pos_])) ++pos_;
+  while (pos_ < markEnd_ && !IsLineEnd(bytes_[pos_])) ++pos_;
   const std::string_view raw(bytes_.data() + start, pos_ - start);
   SkipLineEnd();
   return Decode(raw);

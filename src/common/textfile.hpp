@@ -43,6 +43,7 @@ class TextReader {
   std::string bytes_;
   std::string label_;
   size_t pos_ = 0;
+  size_t markEnd_ = 0;  // the file's length without its final 0x1A: no field or line reaches past it
   size_t dataEnd_ = 0;  // where the trailing blanks, line ends and final 0x1A begin
 };
 

@@ -63,7 +63,7 @@ TEST_F(RecordReader, InvalidCodePageBytesStopTheRun) {
 // gives no further record.
 TEST_F(RecordReader, OneRecordThenEndOfData) {
   const std::vector<std::string> files = {
-      "1,abc\r\n", "1,abc\r\n\x1a", "1,abc\r\n\r\n", "1,abc\r\n \r\n\r\n\x1a", "1,abc", "1,abc\n\n", "1,abc\r\r",
+      "1,abc\r\n", "1,abc\r\n\x1a", "1,abc\r\n\r\n", "1,abc\r\n \r\n\r\n\x1a", "1,abc", "1,abc\x1a", "1,abc\n\n", "1,abc\r\r",
   };
   for (const auto& bytes : files) {
     SCOPED_TRACE(testing::PrintToString(bytes));

@@ -45,6 +45,9 @@ TEST(TextReader, ReadsDelimitedFields) {
       {"trailing blank lines are not data", "a,b\r\n\r\n  \r\n\r\n", {"a", "b"}},
       {"final end mark", "a,b\r\n\x1A", {"a", "b"}},
       {"final end mark after blank lines", "a,b\r\n\r\n \x1A", {"a", "b"}},
+      {"final end mark right after the last field", "a,b\x1A", {"a", "b"}},
+      {"final end mark after blanks", "a,b  \x1A", {"a", "b"}},
+      {"final end mark inside an open quote", "a,\"b\x1A", {"a", "b"}},
       {"LF line ends", "1,a\n2,b\n", {"1", "a", "2", "b"}},
       {"CR line ends", "1,a\r2,b\r", {"1", "a", "2", "b"}},
       {"mixed line ends and a blank CR line", "1\r\n2\n\r3\r", {"1", "2", "", "3"}},
@@ -102,6 +105,11 @@ TEST(TextReader, ReadLineKeepsTheWholeLine) {
   EXPECT_EQ(lines, expected);
   EXPECT_EQ(reader.ReadLine(), "");
   EXPECT_FALSE(reader.Exhausted());  // the trailing blank line and end mark are still unread bytes
+
+  TextReader marked("a\r\nlast\x1A", "t.txt");
+  EXPECT_EQ(marked.ReadLine(), "a");
+  EXPECT_EQ(marked.ReadLine(), "last");
+  EXPECT_TRUE(marked.AtEnd());
 }
 
 TEST(TextReader, InvalidCp932StopsAtOnceNamingTheFile) {
