@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 #include <string>
+
+#include "support/support.hpp"
 
 namespace k5vx {
 namespace {
@@ -48,13 +52,35 @@ TEST(NumValF, ParsesStraightToSinglePrecision) {
   EXPECT_EQ(NumValF("1.0000001788139343261718749"), 1.0f + std::ldexp(1.0f, -23));
 }
 
+// Makes LC_NUMERIC a locale with a decimal comma: an installed one, or else one built into
+// `scratch` with localedef (the front end sets the locale from the environment, so a user with such
+// a locale is the case to cover). False when neither works.
+bool UseDecimalCommaLocale(const test::TempDir& scratch) {
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
+    if (std::setlocale(LC_NUMERIC, name)) return true;
+  const std::string target = (scratch.path() / "de_DE.UTF-8").string();
+  const std::string command = "localedef -i de_DE -f UTF-8 '" + target + "' >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return false;
+  ::setenv("LOCPATH", scratch.path().c_str(), 1);
+  const bool ok = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+  ::unsetenv("LOCPATH");
+  return ok;
+}
+
 TEST(NumVal, DoesNotDependOnTheLocale) {
   const char* old = std::setlocale(LC_NUMERIC, nullptr);
   const std::string saved = old ? old : "C";
-  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-    GTEST_SKIP() << "no locale with a decimal comma installed";
+  test::TempDir scratch;
+  if (!UseDecimalCommaLocale(scratch)) GTEST_SKIP() << "no locale with a decimal comma available";
+  char probe[16];
+  std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+  EXPECT_STREQ(probe, "1,5");  // the locale is in force
   EXPECT_EQ(NumVal("1.5"), 1.5);
+  EXPECT_EQ(NumValF("2.25"), 2.25f);
+  EXPECT_EQ(NumVal("1,5"), 1);
   EXPECT_EQ(DecimalText(1.5), " 1.5");
+  EXPECT_EQ(DecimalTextF(-0.25f), "-.25");
+  EXPECT_EQ(PrintForm(12.5), " 12.5 ");
   EXPECT_EQ(FormatFixed2(7, 2.5f), "   2.50");
   std::setlocale(LC_NUMERIC, saved.c_str());
 }
