@@ -457,6 +457,7 @@ void Platform::CreateEmpty(std::string_view path) {
   int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) throw FileError("作成", Named(path, host), host.string(), Reason(errno));
   ::close(fd);
+  RemoveOtherSpellings(host, "作成", Named(path, host));
 }
 
 void Platform::DeleteFile(std::string_view path) {

@@ -85,7 +85,7 @@ class Platform {
   // Creates or replaces the file atomically (a working file beside it, then renamed over it).
   void WriteFile(std::string_view path, std::string_view bytes);
   void AppendFile(std::string_view path, std::string_view bytes);  // creates the file when missing
-  void CreateEmpty(std::string_view path);                          // truncates when present
+  void CreateEmpty(std::string_view path);  // truncates when present; other spellings go
   void DeleteFile(std::string_view path);                           // FileError when it fails
   bool DeleteIfExists(std::string_view path);
   // Renames `from` to `to`, replacing any file named `to` (in any spelling); `to` takes the given

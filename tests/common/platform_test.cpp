@@ -303,6 +303,13 @@ TEST_F(PlatformFiles, AppendAndCreateEmpty) {
   EXPECT_EQ(RawNames(C("")), std::vector<std::string>{"L1.txt"});
   EXPECT_EQ(ReadBytes(C("L1.txt")), "");
   EXPECT_THROW(p.AppendFile("C:\\none\\L1.txt", "a"), FileError);
+
+  // Emptying a file that was left in two spellings leaves one, and it is empty.
+  WriteBytes(C("w/x6.TXT"), "stale");
+  WriteBytes(C("w/X6.txt"), "old");
+  p.CreateEmpty("C:\\w\\X6.TXT");
+  EXPECT_EQ(RawNames(C("w")).size(), 1u);
+  EXPECT_EQ(p.ReadFile("C:\\w\\x6.txt"), "");
 }
 
 TEST_F(PlatformFiles, RenameReplacesTargetInAnySpellingAndTakesTheGivenOne) {
