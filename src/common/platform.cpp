@@ -406,7 +406,7 @@ std::string Platform::ReadFile(std::string_view path) const {
 namespace {
 
 // Writes `bytes` to a hidden working file in the target's folder and renames it over the target,
-// so the target is never missing or half-written; other spellings of the name are removed after.
+// so the target is never missing or half-written; stale spellings of the name are removed after.
 void WriteAtomically(const fs::path& resolved, const fs::path& target, std::string_view bytes,
                      const std::string& operation, const std::string& program) {
   struct stat old;
@@ -428,11 +428,16 @@ void WriteAtomically(const fs::path& resolved, const fs::path& target, std::stri
   if (!err && replacing && ::fchmod(fd, old.st_mode & 07777) != 0) err = errno;
   if (!err && ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && !err) err = errno;
-  if (!err && ::rename(work.c_str(), target.c_str()) != 0) err = errno;
+  // The new contents take the place of the existing file under the spelling it has; only then does
+  // the name take the caller's spelling, so at no moment are there two spellings of it, or none.
+  const fs::path& first = replacing ? resolved : target;
+  if (!err && ::rename(work.c_str(), first.c_str()) != 0) err = errno;
   if (err) {
     ::unlink(work.c_str());
     throw FileError(operation, program, target.string(), Reason(err));
   }
+  if (first != target && ::rename(first.c_str(), target.c_str()) != 0)
+    throw FileError(operation, program, first.string() + " -> " + target.string(), Reason(errno));
   RemoveOtherSpellings(target, operation, program);
 }
 
