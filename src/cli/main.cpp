@@ -1,7 +1,20 @@
-// k5vx: the command line (grows with the conversion driver).
-#include <cstdio>
+// k5vx: the command line. The work is done by k5vx::cli::Main (src/cli/cli.cpp).
+#include <unistd.h>
 
-int main() {
-  std::puts("k5vx 0.1.0");
-  return 0;
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/cli.hpp"
+#include "env/patdat.hpp"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) exe = std::filesystem::absolute(argv[0]);
+  k5vx::cli::Environment env{std::cout, std::cerr, std::cin, isatty(0) != 0, exe.parent_path(),
+                             k5vx::FindPatdatFolder};
+  return k5vx::cli::Main(args, env);
 }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/platform.hpp"
 #include "common/ui.hpp"
@@ -10,10 +12,26 @@ namespace k5vx {
 
 // The reference-data folder, ending in a separator, or "" when none is found. `explicitFolder`
 // (from --patdat or K5VX_PATDAT; "" for none) is taken before any search and must hold a non-empty
-// kishitu.txt (else ConversionError). Then beside the program, then the drive walk.
+// kishitu.txt (else ConversionError). Then beside the program, then the drive walk: the program's
+// own drive first, then the drives from A to Z.
 std::string FindPatdatFolder(Platform& platform, UserInterface& ui, const std::string& explicitFolder);
 
+// Depth-first walk for the folder `path` names (a folder path without a trailing separator whose
+// last component is the name sought, "C:\PATDAT"): tests that folder, then the same name under
+// every subfolder of its parent, recursively. A folder qualifies when `fileName` ("\kishitu.txt")
+// in it is a non-empty file; it is stored as hits[hitCount] (after raising hitCount) with a
+// trailing separator. The walk stops at the first hit, lets pending events run at every folder,
+// never follows symbolic links and skips /proc, /sys, /dev and /run. `hits` grows as needed;
+// hits[0] is not used.
+void SearchFolderTree(Platform& platform, UserInterface& ui, std::string_view path, int& hitCount,
+                      std::vector<std::string>& hits, std::string_view fileName);
+
+// The path up to and including its last ":" or separator ("\" or, for host paths, "/"); "" when it
+// has none. PathHead("C:\A\PATDAT") == "C:\A\", PathHead("C:") == "C:", PathHead("PATDAT") == "".
+std::string PathHead(std::string_view path);
+
 // The folder named on line 2 of Patdat.ini in the system folder, ending in a separator, or "".
+// A missing settings file is not created.
 std::string ReadPatdatIni(Platform& platform);
 
 }  // namespace k5vx

@@ -1,0 +1,83 @@
+// The command line `k5vx convert SOURCE DEST`: argument parsing, the terminal as the user
+// interface, the summary of a run, and the exit codes.
+//
+// Exit codes: 0 converted; 1 usage error (unknown option, missing argument); 2 an error during
+// the run (operation, file and reason on stderr); 3 refused (the message on stderr), including a
+// missing reference-data folder and a destination chain that was not created.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/context.hpp"
+#include "common/platform.hpp"
+#include "common/ui.hpp"
+
+namespace k5vx::cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitUsage = 1;
+inline constexpr int kExitError = 2;
+inline constexpr int kExitRefused = 3;
+
+struct Options {
+  std::string command;  // "convert", or "" with --help / --version
+  std::string source;
+  std::string dest;
+  std::string patdat;
+  std::string systemDir;
+  std::string programDir;
+  std::vector<std::pair<char, std::string>> drives;
+  bool yes = false;
+  bool help = false;
+  bool version = false;
+};
+
+// The options, or the reason the arguments cannot be used (in `error`).
+std::optional<Options> ParseArguments(const std::vector<std::string>& args, std::string& error);
+
+std::string UsageText();
+
+// Message boxes become lines on stderr with their text exactly. The Yes/No question is answered
+// Yes with --yes, asked on the terminal when there is one, and answered No otherwise.
+class ConsoleUi : public UserInterface {
+ public:
+  ConsoleUi(std::ostream& err, std::istream& in, bool interactive, bool assumeYes)
+      : err_(err), in_(in), interactive_(interactive), assumeYes_(assumeYes) {}
+  void SetStatus(const std::string&) override {}
+  MsgAnswer ShowMessage(const std::string& text, MsgIcon icon, MsgButtons buttons,
+                        const std::string& title) override;
+  void SetBusy(bool) override {}
+  void DoEvents() override {}
+  void FocusBox(FolderBox) override {}
+  void Notice(const std::string& text) override;
+
+ private:
+  std::ostream& err_;
+  std::istream& in_;
+  bool interactive_;
+  bool assumeYes_;
+};
+
+// The short account of a run printed after the success text.
+std::string Summary(const RunResult& result);
+
+using FindPatdat = std::function<std::string(Platform&, UserInterface&, const std::string&)>;
+
+struct Environment {
+  std::ostream& out;
+  std::ostream& err;
+  std::istream& in;
+  bool stdinIsTerminal = false;
+  std::filesystem::path executableDir;
+  FindPatdat findPatdat;  // the reference-data discovery
+};
+
+// Runs the command line; returns the exit code.
+int Main(const std::vector<std::string>& args, Environment& env);
+
+}  // namespace k5vx::cli

@@ -1,0 +1,177 @@
+#include "driver/run.hpp"
+
+#include <string>
+#include <vector>
+
+#include "common/errors.hpp"
+#include "common/path_validation.hpp"
+#include "common/text.hpp"
+#include "driver/source_stage.hpp"
+#include "geology/soil_names.hpp"
+
+namespace k5vx {
+
+namespace {
+
+constexpr const char* kBusyText = "只今変換中！　しばらくお待ちください。";
+constexpr const char* kDoneText = "変換が正常に終了しました。";
+constexpr const char* kBadPathText = "指定されたパスは正しくありません。";
+constexpr const char* kTrailingSeparatorText = "最後のﾌｫﾙﾀﾞに「￥」は要りません。";
+constexpr const char* kSameFolderText = "変換元と変換先に同じフォルダは指定できません。";
+constexpr const char* kNoDataText = "データがありません。";
+constexpr const char* kCreateFolderText = "ﾌｫﾙﾀﾞがありません。新規作成しますか？";
+
+// The prefixes of the destination chain below the drive: "D:\A", "D:\A\B", ...
+std::vector<std::string> ChainPrefixes(const std::string& destPath) {
+  std::vector<std::string> parts = SplitText(destPath, "\\");
+  std::vector<std::string> prefixes;
+  if (parts.empty()) return prefixes;
+  std::string prefix = parts[0];
+  for (size_t i = 1; i < parts.size(); ++i) {
+    if (parts[i].empty()) continue;  // the trailing "\" stands for the folder itself
+    prefix += "\\" + parts[i];
+    prefixes.push_back(prefix);
+  }
+  return prefixes;
+}
+
+bool SameFolder(const Platform& platform, const std::string& a, const std::string& b) {
+  std::optional<fs::path> ha = platform.TryResolve(a);
+  std::optional<fs::path> hb = platform.TryResolve(b);
+  if (!ha || !hb) return false;
+  std::error_code ec;
+  if (platform.IsDirectory(a) && platform.IsDirectory(b)) {
+    bool same = fs::equivalent(*ha, *hb, ec);
+    if (!ec) return same;
+  }
+  fs::path na = ha->lexically_normal();
+  fs::path nb = hb->lexically_normal();
+  if (!na.has_filename()) na = na.parent_path();
+  if (!nb.has_filename()) nb = nb.parent_path();
+  return na == nb;
+}
+
+class Run {
+ public:
+  Run(Platform& platform, UserInterface& ui, const RunRequest& request)
+      : ctx_(platform, ui), ui_(ui), platform_(platform), request_(request) {
+    ctx_.PatdatPath = request.patdatPath;
+  }
+
+  RunOutcome Execute() {
+    ui_.SetStatus(kBusyText);
+    ui_.DoEvents();
+
+    std::string source = request_.sourceText;
+    if (!ValidateFolderPath(source, platform_, ui_)) return Refuse(kBadPathText, source, FolderBox::Source);
+    std::string dest = request_.destinationText;
+    if (!ValidateFolderPath(dest, platform_, ui_)) return Refuse(kBadPathText, dest, FolderBox::Destination);
+
+    // The last folder needs no separator; a drive root is no folder to convert into.
+    const std::string typed = TrimBlanks(request_.destinationText);
+    if ((!typed.empty() && (typed.back() == '\\' || typed.back() == '/')) || CharLength(dest) <= 3)
+      return Refuse(kTrailingSeparatorText, dest);
+
+    // Converting in place would rename and delete the user's own files.
+    if (SameFolder(platform_, source, dest)) return Refuse(kSameFolderText, dest);
+
+    // The source is only read: a missing file counts as empty and nothing is created there.
+    if (platform_.LengthIfExists(source + "D10B.TXT") < 1 && platform_.LengthIfExists(source + "G10.TXT") < 1)
+      return Refuse(kNoDataText, source);
+
+    // stage: LoadKonnyuTable precondition (KONNYU.TXT missing is refused here, before anything
+    // is asked or written).
+    const std::string konnyu = Platform::Join(ctx_.PatdatPath, "KONNYU.TXT");
+    if (ctx_.PatdatPath.empty() || !platform_.IsFile(konnyu))
+      return Refuse("KONNYU.TXT がありません。" + (ctx_.PatdatPath.empty() ? std::string() : " " + konnyu),
+                    ctx_.PatdatPath);
+
+    // Names that differ only in case would be one file in the destination: stop before the
+    // destination is touched.
+    ListSourceFiles(platform_, source);
+
+    if (!PrepareDestinationChain(dest)) return Cancel();
+
+    LoadSoilNameTables(ctx_, SoilTablesFolder(source));
+    // stage: LoadKonnyuTable (ctx_, ctx_.PatdatPath), under the reference-data lock
+
+    ui_.SetBusy(true);
+    ctx_.DestDir = dest;
+    ConvertDataset(ctx_, source);
+    ui_.SetBusy(false);
+    ui_.SetStatus(kDoneText);
+    return {RunStatus::Converted, std::move(ctx_.result)};
+  }
+
+ private:
+  RunOutcome Refuse(const std::string& text, const std::string& title,
+                    std::optional<FolderBox> focus = std::nullopt) {
+    ui_.ShowMessage(text, MsgIcon::Exclamation, MsgButtons::Ok, title);
+    if (focus) ui_.FocusBox(*focus);
+    return Cancel();
+  }
+
+  RunOutcome Cancel() {
+    ui_.SetStatus("");
+    return {RunStatus::Refused, {}};
+  }
+
+  // Walks the destination chain: a prefix that is a file is refused; at the first missing one
+  // the user is asked, and on Yes every missing folder is created top down.
+  bool PrepareDestinationChain(const std::string& dest) {
+    const std::vector<std::string> prefixes = ChainPrefixes(dest);
+    bool missing = false;
+    for (const std::string& prefix : prefixes) {
+      if (platform_.IsFile(prefix)) {
+        Refuse(kBadPathText, dest, FolderBox::Destination);
+        return false;
+      }
+      if (!platform_.Exists(prefix)) {
+        missing = true;
+        break;
+      }
+    }
+    if (!missing) return true;
+    if (ui_.ShowMessage(kCreateFolderText, MsgIcon::Question, MsgButtons::YesNo, "") != MsgAnswer::Yes)
+      return false;
+    for (const std::string& prefix : prefixes) {
+      if (!platform_.IsDirectory(prefix)) platform_.MakeDirectory(prefix);
+    }
+    return true;
+  }
+
+  ConversionContext ctx_;
+  UserInterface& ui_;
+  Platform& platform_;
+  const RunRequest& request_;
+};
+
+}  // namespace
+
+RunOutcome RunConversion(Platform& platform, UserInterface& ui, const RunRequest& request) {
+  try {
+    Run run(platform, ui, request);
+    return run.Execute();
+  } catch (...) {
+    ui.SetStatus("");
+    ui.SetBusy(false);
+    throw;
+  }
+}
+
+void ConvertDataset(ConversionContext& ctx, const std::string& sourcePath) {
+  // 1. ctx.DestDir is the normalised destination folder, set by the caller.
+  const CountFileComponents components = DestinationComponents(ctx.DestDir);
+  CopySourceFiles(ctx, sourcePath);                      // 2.
+  const CountFileValues values = ReadCountFile(ctx);     // 3.
+  WriteCountFile(ctx, components, values);               // 4.
+  // stage: ConvertTitles (ctx)                          // 5.
+  RenameTable(ctx);                                      // 6.
+  MergeLayerFiles(ctx, ctx.DestDir);                     // 7.
+  RewriteN7(ctx);                                        // 8.
+  RenumberG3Files(ctx);                                  // 9.
+  RewriteN4(ctx);                                        // 10.
+  // stage: ConvertRecordFiles (ctx)                     // 11.
+}
+
+}  // namespace k5vx

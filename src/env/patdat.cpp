@@ -1,0 +1,153 @@
+#include "env/patdat.hpp"
+
+#include <array>
+#include <string>
+
+#include "common/errors.hpp"
+#include "common/text.hpp"
+#include "common/textfile.hpp"
+
+namespace k5vx {
+
+namespace {
+
+bool IsSeparator(char ch) { return ch == '\\' || ch == '/'; }
+
+// Windows-form paths (and anything already written with backslashes) continue with "\", host
+// paths with "/".
+char SeparatorOf(std::string_view path) {
+  return IsWindowsForm(path) || path.find('\\') != std::string_view::npos ? '\\' : '/';
+}
+
+// Callers append file names directly, so a folder always ends in a separator of its own form.
+std::string WithTrailingSeparator(const std::string& path) {
+  if (path.empty() || IsSeparator(path.back())) return path;
+  return path + SeparatorOf(path);
+}
+
+// The search ignores what it cannot read: an unreadable folder or file simply does not qualify.
+int64_t SizeOfFile(const Platform& platform, const std::string& path) {
+  try {
+    return platform.IsFile(path) ? platform.FileSize(path) : 0;
+  } catch (const ConversionError&) {
+    return 0;
+  }
+}
+
+std::vector<std::string> SubfoldersOf(const Platform& platform, const std::string& folder) {
+  try {
+    return platform.ListDirs(folder);
+  } catch (const ConversionError&) {
+    return {};
+  }
+}
+
+// Kernel and runtime file systems: huge or endless, and never a place for reference data.
+bool IsSystemFolder(const Platform& platform, const std::string& folder) {
+  static const std::array<fs::path, 4> skipped = {"/proc", "/sys", "/dev", "/run"};
+  std::optional<fs::path> host;
+  try {
+    host = platform.TryResolve(folder);
+  } catch (const ConversionError&) {
+    return false;
+  }
+  if (!host) return false;
+  fs::path normal = host->lexically_normal();
+  if (!normal.has_filename()) normal = normal.parent_path();
+  for (const fs::path& p : skipped)
+    if (normal == p) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string PathHead(std::string_view path) {
+  for (size_t i = path.size(); i > 0; --i) {
+    char ch = path[i - 1];
+    if (ch == ':' || IsSeparator(ch)) return std::string(path.substr(0, i));
+  }
+  return "";
+}
+
+void SearchFolderTree(Platform& platform, UserInterface& ui, std::string_view path, int& hitCount,
+                      std::vector<std::string>& hits, std::string_view fileName) {
+  ui.DoEvents();
+  const std::string folder(path);
+  const std::string head = PathHead(folder);
+  const std::string tail = folder.substr(head.size());
+  const char sep = SeparatorOf(folder);
+
+  // The folder itself.
+  if (SizeOfFile(platform, folder + std::string(fileName)) > 0) {
+    ++hitCount;
+    if (hits.size() <= static_cast<size_t>(hitCount)) hits.resize(static_cast<size_t>(hitCount) + 1);
+    hits[static_cast<size_t>(hitCount)] = folder + sep;
+    return;  // only the first hit is ever used
+  }
+
+  // The same name under every subfolder of its parent, depth first in listing order. The listing
+  // leaves out symbolic links, so a link back up the tree cannot make the walk endless.
+  for (const std::string& entry : SubfoldersOf(platform, head)) {
+    const std::string name = TrimBlanks(entry);
+    if (name.empty() || name == "." || name == "..") continue;
+    const std::string sub = head + name;
+    if (IsSystemFolder(platform, sub)) continue;
+    SearchFolderTree(platform, ui, sub + sep + tail, hitCount, hits, fileName);
+    if (hitCount > 0) return;
+  }
+}
+
+std::string FindPatdatFolder(Platform& platform, UserInterface& ui, const std::string& explicitFolder) {
+  if (!explicitFolder.empty()) {
+    std::string folder = explicitFolder;
+    if (!IsWindowsForm(folder) && !fs::path(folder).is_absolute())
+      folder = fs::absolute(fs::path(folder)).lexically_normal().string();
+    folder = WithTrailingSeparator(folder);
+    const std::string dictionary = folder + "kishitu.txt";
+    if (!platform.IsDirectory(folder))
+      throw ConversionError("参照データフォルダの確認", folder, "フォルダがありません。");
+    if (SizeOfFile(platform, dictionary) < 1)
+      throw ConversionError("参照データフォルダの確認", dictionary,
+                            "地質辞書 kishitu.txt がないか、空です。");
+    return folder;
+  }
+
+  // Beside the program.
+  const std::string base = WithTrailingSeparator(platform.Display(platform.ProgramDir()));
+  const char sep = SeparatorOf(base);
+  if (SizeOfFile(platform, base + "PATDAT" + sep + "kishitu.txt") >= 1) return base + "PATDAT" + sep;
+
+  int hitCount = 0;
+  std::vector<std::string> hits;
+  auto searchDrive = [&](char letter) {
+    if (!platform.GoodDrive(letter)) return false;
+    SearchFolderTree(platform, ui, std::string(1, letter) + ":\\PATDAT", hitCount, hits, "\\kishitu.txt");
+    return hitCount > 0;
+  };
+
+  // The program's own drive first, then every drive in letter order. The own drive is not walked a
+  // second time in its turn: the walk found nothing there a moment ago.
+  char ownDrive = 0;
+  if (IsWindowsForm(base)) ownDrive = AsciiUpper(base.substr(0, 1))[0];
+  if (ownDrive != 0 && searchDrive(ownDrive)) return hits[1];
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if (letter == ownDrive) continue;
+    if (searchDrive(letter)) return hits[1];
+  }
+  return "";
+}
+
+std::string ReadPatdatIni(Platform& platform) {
+  // The settings file is only read: a missing one means that no folder is configured, and nothing
+  // is created in the system folder.
+  const std::string settings = (platform.SysDir() / "Patdat.ini").string();
+  if (platform.LengthIfExists(settings) < 1) return "";
+
+  TextReader reader(platform.ReadFile(settings), settings);
+  reader.ReadLine();  // line 1 is not used
+  if (reader.AtEnd()) return "";
+  std::string folder = TrimBlanks(reader.ReadField());
+  return WithTrailingSeparator(folder);
+}
+
+}  // namespace k5vx

@@ -1,0 +1,242 @@
+#include "geology/depth_items.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/errors.hpp"
+#include "common/numeric.hpp"
+#include "common/output.hpp"
+#include "common/text.hpp"
+#include "common/textfile.hpp"
+#include "env/patdat.hpp"
+
+namespace k5vx {
+
+namespace {
+
+const char* const kOperation = "X6.txt の作成";
+constexpr int kItems = 15;         // items per record (flag positions)
+constexpr int kColumns = 20;       // item columns of X6.txt
+constexpr int kTargetItems = 100;  // capacity of the target item list
+constexpr int16_t kNoCode = 9999;  // an empty column slot
+
+// The reader of a code list that the conversion needs; a missing list stops the run.
+TextReader OpenNeededList(ConversionContext& ctx, const std::string& folder, const std::string& name) {
+  const std::string path = folder + name;
+  if (!ctx.platform.IsFile(path)) {
+    auto host = ctx.platform.TryResolve(path);
+    throw FileError(kOperation, path, host ? host->string() : std::string(),
+                    "コードリスト " + name + " がありません");
+  }
+  return TextReader(ctx.platform.ReadFile(path), path);
+}
+
+// Names of the 15 items of one stream (element j - 1 names item j). A list with fewer records
+// leaves the missing names empty.
+std::array<std::string, kItems> ReadItemNames(ConversionContext& ctx, const std::string& folder,
+                                              const std::string& name) {
+  TextReader r = OpenNeededList(ctx, folder, name);
+  std::array<std::string, kItems> names{};
+  for (int j = 0; j < kItems && !r.AtEnd(); ++j) {
+    r.ReadField();
+    names[j] = r.ReadField();
+  }
+  return names;
+}
+
+// The target item list: element k - 1 is target item k (at most 100 items).
+std::vector<std::string> ReadTargetItems(ConversionContext& ctx) {
+  TextReader r = OpenNeededList(ctx, ctx.PatdatPath, "L100.txt");
+  std::vector<std::string> items;
+  int ignored = 0;
+  while (!r.AtEnd()) {
+    r.ReadField();
+    std::string name = r.ReadField();
+    if (static_cast<int>(items.size()) < kTargetItems)
+      items.push_back(std::move(name));
+    else
+      ++ignored;
+  }
+  if (ignored > 0)
+    ctx.Warn("L100.txt の項目が " + std::to_string(kTargetItems) + " を超えています。" +
+             std::to_string(kTargetItems + 1) + " 番目以降の " + std::to_string(ignored) +
+             " 項目は使いません。");
+  return items;
+}
+
+// The names of L23.txt, by the numeric value of their code, in file order.
+std::vector<std::pair<double, std::string>> ReadFieldThreeNames(ConversionContext& ctx) {
+  TextReader r = OpenNeededList(ctx, ctx.PatdatPath, "L23.txt");
+  std::vector<std::pair<double, std::string>> names;
+  while (!r.AtEnd()) {
+    double code = NumVal(r.ReadField());
+    std::string name = r.ReadField();
+    r.ReadField();
+    r.ReadField();
+    names.emplace_back(code, std::move(name));
+  }
+  return names;
+}
+
+// Item code of an item name: the first target item whose name contains it, 0 for none. An empty
+// name has no code (it would otherwise match the first target item).
+int ItemCode(const std::string& itemName, const std::vector<std::string>& targets) {
+  if (TrimBlanks(itemName).empty()) return 0;
+  for (size_t k = 0; k < targets.size(); ++k)
+    if (targets[k].find(itemName) != std::string::npos) return static_cast<int>(k) + 1;
+  return 0;
+}
+
+struct Record {
+  std::array<std::string, 9> f{};  // fields 1 to 8 (element 0 unused)
+  float depth = 0;
+  std::vector<int> codes;  // item codes of the flagged items that have one, in position order
+};
+
+struct Stream {
+  std::string path;
+  std::vector<Record> records;  // empty for a stream without data
+};
+
+// Reads the records of a stream and works out the codes of their flagged items.
+std::vector<Record> ReadRecords(ConversionContext& ctx, const std::string& path,
+                                const std::array<std::string, kItems>& itemNames,
+                                const std::vector<std::string>& targets) {
+  std::array<int, kItems> itemCode{};
+  for (int j = 0; j < kItems; ++j) itemCode[j] = ItemCode(itemNames[j], targets);
+
+  TextReader r(ctx.platform.ReadFile(path), path);
+  std::vector<Record> records;
+  while (!r.AtEnd()) {
+    Record rec;
+    for (int i = 1; i <= 8; ++i) rec.f[i] = r.ReadField();
+    rec.depth = NumValF(rec.f[4]);
+    // The flags: trimmed, then padded or cut to 15 characters; "1" marks an item.
+    const std::string flags = TrimBlanks(rec.f[8]);
+    for (int j = 1; j <= kItems; ++j)
+      if (MidChars(flags, j, 1) == "1" && itemCode[j - 1] != 0) rec.codes.push_back(itemCode[j - 1]);
+    records.push_back(std::move(rec));
+  }
+  return records;
+}
+
+// Decimal text of a number in three columns (a positive number's text begins with a blank).
+std::string ThreeColumns(const std::string& field) { return RightAlign(DecimalTextF(NumValF(field)), 3); }
+
+void WriteLine(LineWriter& out, int counter, const Record& rec,
+               const std::vector<std::pair<double, std::string>>& fieldThreeNames,
+               const std::vector<std::string>& targets, const std::array<int16_t, kColumns>& columns) {
+  // A field-3 code that L23.txt lacks leaves the name empty.
+  std::string fieldThreeName;
+  const double code = NumVal(rec.f[3]);
+  for (const auto& [c, name] : fieldThreeNames) {
+    if (c == code) {
+      fieldThreeName = name;
+      break;
+    }
+  }
+
+  std::array<std::string, 69> o{};  // output fields 2 to 68
+  o[2] = rec.f[2];
+  o[3] = rec.f[3];
+  o[4] = fieldThreeName;
+  o[5] = FormatFixed2(7, rec.depth);
+  o[6] = FormatFixed2(7, NumValF(rec.f[5]));
+  o[7] = ThreeColumns(rec.f[6]);
+  o[8] = ThreeColumns(rec.f[7]);
+  for (int s = 1; s <= kColumns; ++s) {
+    o[48 + s] = std::string(9, ' ');
+    const int16_t k = columns[s - 1];
+    if (k == kNoCode) continue;
+    if (std::find(rec.codes.begin(), rec.codes.end(), k) == rec.codes.end()) continue;
+    o[8 + s] = RightAlign(std::to_string(k), 2);
+    o[28 + s] = targets[k - 1];
+    o[48 + s] = "        1";
+  }
+
+  out.Write(RightAlign(std::to_string(counter), 3));
+  for (int i = 2; i <= 68; ++i) out.Write(",").Write(o[i]);
+  out.EndLine();
+}
+
+}  // namespace
+
+std::vector<float> SortDistinctDepths(std::vector<float>& depths) {
+  std::sort(depths.begin(), depths.end());
+  std::vector<float> distinct;
+  for (float d : depths)
+    if (distinct.empty() || distinct.back() != d) distinct.push_back(d);
+  return distinct;
+}
+
+void ConvertDepthItems(ConversionContext& ctx) {
+  Platform& platform = ctx.platform;
+  std::array<Stream, 2> streams;
+  streams[0].path = ctx.DestDir + "D40.txt";
+  streams[1].path = ctx.DestDir + "G40.txt";
+
+  if (platform.ProbeLength(streams[0].path) + platform.ProbeLength(streams[1].path) == 0) {
+    platform.DeleteFile(streams[0].path);
+    platform.DeleteFile(streams[1].path);
+    return;
+  }
+
+  ctx.IniPatdatPath = ReadPatdatIni(platform);
+  if (ctx.IniPatdatPath.empty()) return;
+
+  const std::array<std::array<std::string, kItems>, 2> itemNames = {
+      ReadItemNames(ctx, ctx.IniPatdatPath, "L9.txt"), ReadItemNames(ctx, ctx.IniPatdatPath, "L22.txt")};
+  const std::vector<std::string> targets = ReadTargetItems(ctx);
+  const auto fieldThreeNames = ReadFieldThreeNames(ctx);
+
+  // The column codes: the first 20 distinct item codes met (stream 1 before stream 2, records in
+  // file order, items in position order), then sorted; empty slots stay last.
+  std::array<int16_t, kColumns> columns;
+  columns.fill(kNoCode);
+  int columnCount = 0;
+  for (int s = 0; s < 2; ++s) {
+    Stream& stream = streams[s];
+    if (platform.ProbeLength(stream.path) == 0) {
+      platform.DeleteFile(stream.path);
+      continue;
+    }
+    stream.records = ReadRecords(ctx, stream.path, itemNames[s], targets);
+    for (const Record& rec : stream.records) {
+      for (int code : rec.codes) {
+        if (columnCount == kColumns) break;
+        if (std::find(columns.begin(), columns.begin() + columnCount, code) != columns.begin() + columnCount)
+          continue;
+        columns[columnCount++] = static_cast<int16_t>(code);
+      }
+    }
+  }
+  std::sort(columns.begin(), columns.end());
+
+  std::vector<float> depths;
+  for (const Stream& stream : streams)
+    for (const Record& rec : stream.records) depths.push_back(rec.depth);
+  const std::vector<float> distinct = SortDistinctDepths(depths);
+
+  // The merge: at each distinct depth D, stream 1 then stream 2 write their waiting records while
+  // those lie at or below D. This is the plain two-way merge by depth (the smaller depth first, the
+  // D40.txt record first on equal depths), so a file whose depth repeats or goes backwards loses
+  // none of its records.
+  const std::string output = ctx.DestDir + "X6.txt";
+  LineWriter out(output);
+  int counter = 0;
+  std::array<size_t, 2> next{0, 0};
+  for (float d : distinct) {
+    for (int s = 0; s < 2; ++s) {
+      const auto& records = streams[s].records;
+      while (next[s] < records.size() && records[next[s]].depth <= d)
+        WriteLine(out, ++counter, records[next[s]++], fieldThreeNames, targets, columns);
+    }
+  }
+  CommitOutput(ctx, output, out);
+}
+
+}  // namespace k5vx

@@ -1,0 +1,56 @@
+#include "geology/depth_texts.hpp"
+
+#include <string>
+
+#include "common/numeric.hpp"
+#include "common/output.hpp"
+#include "common/text.hpp"
+#include "common/textfile.hpp"
+
+namespace k5vx {
+
+namespace {
+
+void WriteEntry(LineWriter& out, int number, float depth, const std::string& text) {
+  out.Write(RightAlign(std::to_string(number), 3))
+      .Write(",")
+      .Write(FormatFixed2(7, depth))
+      .Write(",\"")
+      .Write(text)
+      .Write("\"")
+      .EndLine();
+}
+
+}  // namespace
+
+void RewriteDepthTexts(ConversionContext& ctx, std::string_view baseName) {
+  const std::string input = ctx.DestDir + std::string(baseName) + ".TXT";
+  const std::string output = ctx.DestDir + std::string(baseName) + ".TMP";
+  if (ctx.platform.FileSize(input) < 1) return;
+
+  TextReader in(ctx.platform.ReadFile(input), input);
+  LineWriter out(output);
+
+  // The first record starts entry 1 whatever its depth field holds (blank or text counts as 0).
+  in.ReadField();
+  float depth = NumValF(in.ReadField());
+  std::string text = in.ReadField();
+  int number = 1;
+  while (!in.AtEnd()) {
+    in.ReadField();
+    std::string depthField = in.ReadField();
+    std::string piece = in.ReadField();
+    if (TrimBlanks(depthField).empty()) {
+      text += piece;  // a continuation record
+      continue;
+    }
+    WriteEntry(out, number, depth, text);
+    depth = NumValF(depthField);
+    text = std::move(piece);
+    ++number;
+  }
+  WriteEntry(out, number, depth, text);
+  CommitOutput(ctx, output, out);
+}
+
+}  // namespace k5vx

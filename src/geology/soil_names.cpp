@@ -1,0 +1,148 @@
+#include "geology/soil_names.hpp"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/numeric.hpp"
+#include "common/platform.hpp"
+#include "common/text.hpp"
+#include "common/textfile.hpp"
+
+namespace k5vx {
+
+namespace {
+
+const std::vector<CodeName>& BuiltInSoilNames() {
+  static const std::vector<CodeName> table = {
+      {0, "表土"},   {1, "埋土"},     {2, "廃棄土"},   {10, "浮石"},     {20, "シラス"},
+      {30, "スコリア"}, {40, "火山灰"}, {50, "ローム"},  {60, "黒ボク"},   {70, "マサ"},
+      {91, "硬岩"},  {92, "中硬岩"},   {93, "軟岩"},    {94, "玉石"},     {100, "礫"},
+      {200, "礫質土"}, {300, "砂"},    {400, "砂質土"}, {500, "シルト"},  {600, "粘性土"},
+      {700, "有機質土"}, {800, "火山灰質粘性土"}, {900, "高有機質土"},
+  };
+  return table;
+}
+
+const std::vector<CodeName>& BuiltInModifiers() {
+  static const std::vector<CodeName> table = {
+      {10, "砂質"}, {20, "シルト質"}, {30, "粘土質"}, {40, "有機質"}, {50, "火山灰質"},
+  };
+  return table;
+}
+
+const std::vector<CodeName>& BuiltInAdmixtures() {
+  static const std::vector<CodeName> table = {
+      {1, "玉石混り"},   {2, "礫混り"},       {3, "砂混り"},     {4, "シルト混り"},
+      {5, "粘土混り"},   {6, "有機質土混り"}, {7, "火山灰混り"}, {8, "貝殻混り"},
+  };
+  return table;
+}
+
+// The code field of a table record: a whole number in the 16-bit signed range, or nothing.
+std::optional<int16_t> CodeField(const std::string& field) {
+  if (!IsWholeNumberText(field)) return std::nullopt;
+  return ParseInt16Exact(field);
+}
+
+// Reads the records of one code file into `table` (appending), `fieldCount` fields per record,
+// the code in field 1 and the name in field `nameField`. Nothing is created when the file is missing.
+void LoadCodeFile(ConversionContext& ctx, const std::string& path, int fieldCount, int nameField,
+                  size_t capacity, std::vector<CodeName>& table) {
+  if (ctx.platform.LengthIfExists(path) <= 0) return;
+  TextReader reader(ctx.platform.ReadFile(path), path);
+  int recordNumber = 0;
+  int ignored = 0;
+  while (!reader.AtEnd()) {
+    std::vector<std::string> fields(static_cast<size_t>(fieldCount) + 1);
+    for (int i = 1; i <= fieldCount; ++i) fields[static_cast<size_t>(i)] = reader.ReadField();
+    ++recordNumber;
+    if (table.size() >= capacity) {
+      ++ignored;
+      continue;
+    }
+    std::optional<int16_t> code = CodeField(fields[1]);
+    if (!code) {
+      ctx.Warn(path + ": レコード " + std::to_string(recordNumber) + " のコード \"" + fields[1] +
+               "\" は -32768～32767 の整数ではないため読み飛ばしました。");
+      continue;
+    }
+    table.push_back({*code, fields[static_cast<size_t>(nameField)]});
+  }
+  if (ignored > 0) {
+    ctx.Warn(path + ": 表の容量 " + std::to_string(capacity) + " 件を超えた " + std::to_string(ignored) +
+             " レコードは読み込みませんでした。");
+  }
+}
+
+const std::vector<CodeName>* TableOf(const SoilNameTables& tables, int kind) {
+  switch (kind) {
+    case kModifierKind: return &tables.modifier;
+    case kSoilNameKind: return &tables.soil;
+    case kAdmixtureKind: return &tables.admixture;
+    case kSourceNameKind: return &tables.source;
+    default: return nullptr;
+  }
+}
+
+// The main-name code of a field: its numeric value, or -1 when it is blank (0 is "表土").
+double MainCode(const std::string& field) {
+  if (TrimBlanks(field).empty()) return -1;
+  return NumVal(field);
+}
+
+}  // namespace
+
+void LoadSoilNameTables(ConversionContext& ctx, const std::string& folder) {
+  SoilNameTables& t = ctx.soilTables;
+  t.soil = BuiltInSoilNames();
+  LoadCodeFile(ctx, folder + "G10A.TXT", 4, 3, kSoilNameCapacity, t.soil);
+  t.modifier = BuiltInModifiers();
+  t.admixture = BuiltInAdmixtures();
+  t.source.clear();
+  LoadCodeFile(ctx, folder + "D12A.TXT", 3, 2, kSourceNameCapacity, t.source);
+}
+
+int LookupCode(const SoilNameTables& tables, int kind, double code) {
+  if (code < 0) return 0;
+  const std::vector<CodeName>* table = TableOf(tables, kind);
+  if (table == nullptr) return 0;
+  for (size_t i = 0; i < table->size(); ++i) {
+    if (static_cast<double>((*table)[i].code) == code) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+const std::string& EntryName(const SoilNameTables& tables, int kind, int entry) {
+  static const std::string empty;
+  const std::vector<CodeName>* table = TableOf(tables, kind);
+  if (table == nullptr || entry < 1 || static_cast<size_t>(entry) > table->size()) return empty;
+  return (*table)[static_cast<size_t>(entry) - 1].name;
+}
+
+namespace {
+
+std::string MaterialName(const SoilNameTables& tables, double admixture, double modifier, double main) {
+  std::string name;
+  name += EntryName(tables, kAdmixtureKind, LookupCode(tables, kAdmixtureKind, admixture));
+  name += EntryName(tables, kModifierKind, LookupCode(tables, kModifierKind, modifier));
+  name += EntryName(tables, kSoilNameKind, LookupCode(tables, kSoilNameKind, main));
+  return name;
+}
+
+}  // namespace
+
+std::string ComposeSoilName(const SoilNameTables& tables, const std::array<std::string, 101>& fld) {
+  const double a1 = NumVal(fld[9]);
+  const double m1 = NumVal(fld[10]);
+  const double s1 = MainCode(fld[11]);
+  const double a2 = NumVal(fld[12]);
+  const double m2 = NumVal(fld[13]);
+  const double s2 = MainCode(fld[14]);
+  const bool alternation = a2 != 0 || m2 != 0 || s2 != -1;
+  std::string name = MaterialName(tables, a1, m1, s1);
+  if (!alternation) return name;
+  return name + "と" + MaterialName(tables, a2, m2, s2) + "の互層";
+}
+
+}  // namespace k5vx

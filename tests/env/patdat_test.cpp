@@ -1,0 +1,150 @@
+#include "env/patdat.hpp"
+
+#include <gtest/gtest.h>
+
+#include "common/errors.hpp"
+#include "support/support.hpp"
+
+namespace k5vx {
+namespace {
+
+using test::ScriptedUi;
+using test::TestPlatform;
+using test::WriteBytes;
+
+class PatdatSearch : public ::testing::Test {
+ protected:
+  fs::path C(const std::string& rel) { return tp.root / "c" / rel; }
+  fs::path D(const std::string& rel) { return tp.root / "d" / rel; }
+  void Dictionary(const fs::path& folder, const std::string& bytes = "1000,砂\r\n") {
+    WriteBytes(folder / "kishitu.txt", bytes);
+  }
+  std::string Find() { return FindPatdatFolder(tp.platform, ui, ""); }
+
+  TestPlatform tp;
+  ScriptedUi ui;
+};
+
+TEST_F(PatdatSearch, BesideTheProgramComesFirstAndNothingIsWalked) {
+  Dictionary(tp.platform.ProgramDir() / "PATDAT");
+  Dictionary(C("PATDAT"));
+  const std::string base = tp.platform.Display(tp.platform.ProgramDir());
+  EXPECT_EQ(Find(), base + "/PATDAT/");
+  EXPECT_EQ(ui.eventsRun, 0);
+}
+
+TEST_F(PatdatSearch, OwnDriveFirstThenTheDrivesInLetterOrder) {
+  // The program lives on D: with an empty dictionary beside it, which does not qualify.
+  tp.platform.SetProgramDir(D("bin"));
+  Dictionary(D("bin/PATDAT"), "");
+  Dictionary(C("PATDAT"));
+  EXPECT_EQ(Find(), "C:\\PATDAT\\");
+
+  // A qualifying folder on the program's own drive wins over C:, though C: comes first in order.
+  Dictionary(D("work/PATDAT"));
+  EXPECT_EQ(Find(), "D:\\work\\PATDAT\\");
+}
+
+TEST_F(PatdatSearch, TheRootsFolderComesBeforeADeeperOne) {
+  Dictionary(C("A/PATDAT"));  // "A" is listed before "PATDAT"
+  Dictionary(C("PATDAT"));
+  EXPECT_EQ(Find(), "C:\\PATDAT\\");
+}
+
+TEST_F(PatdatSearch, DeeperFoldersAreFoundDepthFirstWithoutRegardToCase) {
+  Dictionary(C("b/x/PATDAT"), "");  // empty: does not qualify
+  Dictionary(C("b/y/patdat"));
+  Dictionary(C("c/PATDAT"));
+  EXPECT_EQ(Find(), "C:\\b\\y\\PATDAT\\");
+  EXPECT_GT(ui.eventsRun, 3);  // pending events run at every folder
+}
+
+TEST_F(PatdatSearch, NothingFoundGivesEmptyText) { EXPECT_EQ(Find(), ""); }
+
+TEST_F(PatdatSearch, ASymbolicLinkLoopDoesNotHang) {
+  fs::create_directories(C("a/b"));
+  fs::create_directory_symlink(C(""), C("a/b/up"));
+  fs::create_directory_symlink(C("a"), C("a/self"));
+  EXPECT_EQ(Find(), "");
+  // A folder reachable only through a link is not followed either.
+  Dictionary(tp.root / "outside" / "PATDAT");
+  fs::create_directory_symlink(tp.root / "outside", C("link"));
+  EXPECT_EQ(Find(), "");
+  Dictionary(C("a/b/PATDAT"));
+  EXPECT_EQ(Find(), "C:\\a\\b\\PATDAT\\");
+}
+
+TEST_F(PatdatSearch, AnExplicitFolderIsTakenBeforeAnySearch) {
+  Dictionary(C("PATDAT"));
+  Dictionary(tp.root / "ref");
+  const std::string ref = (tp.root / "ref").string();
+  EXPECT_EQ(FindPatdatFolder(tp.platform, ui, ref), ref + "/");
+  EXPECT_EQ(FindPatdatFolder(tp.platform, ui, "C:\\PATDAT"), "C:\\PATDAT\\");
+  EXPECT_EQ(ui.eventsRun, 0);
+
+  Dictionary(tp.root / "empty", "");
+  fs::create_directories(tp.root / "none");
+  for (const fs::path& bad : {tp.root / "empty", tp.root / "none", tp.root / "missing"}) {
+    try {
+      FindPatdatFolder(tp.platform, ui, bad.string());
+      ADD_FAILURE() << bad << " was accepted";
+    } catch (const ConversionError& e) {
+      EXPECT_NE(e.file().find(bad.filename().string()), std::string::npos) << e.file();
+    }
+  }
+}
+
+TEST(PathHead, CutsAfterTheLastColonOrSeparator) {
+  struct Case {
+    const char* path;
+    const char* head;
+  } cases[] = {
+      {"C:\\A\\PATDAT", "C:\\A\\"}, {"C:\\PATDAT", "C:\\"}, {"C:", "C:"},
+      {"PATDAT", ""},               {"", ""},               {"/srv/k5/PATDAT", "/srv/k5/"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PathHead(c.path), c.head) << c.path;
+}
+
+class PatdatIni : public ::testing::Test {
+ protected:
+  fs::path Settings() { return tp.platform.SysDir() / "Patdat.ini"; }
+  TestPlatform tp;
+};
+
+TEST_F(PatdatIni, LineTwoGivesTheFolder) {
+  struct Case {
+    const char* content;  // "\n" becomes CR LF
+    const char* expected;
+  } cases[] = {
+      {"[PATDAT]\nD:\\DATA\\PATDAT\\\n", "D:\\DATA\\PATDAT\\"},
+      {"[PATDAT]\n   D:\\DATA\\PATDAT\\   \n", "D:\\DATA\\PATDAT\\"},
+      {"[PATDAT]\n\"D:\\DATA\\PATDAT\\\"\n", "D:\\DATA\\PATDAT\\"},
+      {"[PATDAT]\nD:\\DATA\\PATDAT\\,E:\\OTHER\\\n", "D:\\DATA\\PATDAT\\"},
+      {"C:\\FIRST\\\nD:\\DATA\\PATDAT\\\nE:\\THIRD\\\n", "D:\\DATA\\PATDAT\\"},
+      {"[PATDAT]\nD:\\DATA\\PATDAT", "D:\\DATA\\PATDAT\\"},          // separator added
+      {"[PATDAT]\n/srv/data/patdat\n", "/srv/data/patdat/"},          // host form
+      {"[PATDAT]\n/srv/data/patdat/\n", "/srv/data/patdat/"},
+      {"[PATDAT]\n", ""},                                           // no line 2
+      {"[PATDAT]", ""},
+      {"[PATDAT]\n\nD:\\DATA\\\n", ""},                              // line 2 blank
+  };
+  for (const Case& c : cases) {
+    test::WriteCp932(Settings(), c.content);
+    EXPECT_EQ(ReadPatdatIni(tp.platform), c.expected) << c.content;
+  }
+}
+
+TEST_F(PatdatIni, AMissingOrEmptyFileGivesEmptyTextAndNothingIsCreated) {
+  EXPECT_EQ(ReadPatdatIni(tp.platform), "");
+  EXPECT_FALSE(fs::exists(Settings()));
+  WriteBytes(Settings(), "");
+  EXPECT_EQ(ReadPatdatIni(tp.platform), "");
+}
+
+TEST_F(PatdatIni, TheFileNameMatchesWithoutRegardToCase) {
+  test::WriteCp932(tp.platform.SysDir() / "PATDAT.INI", "x\nD:\\DATA\\\n");
+  EXPECT_EQ(ReadPatdatIni(tp.platform), "D:\\DATA\\");
+}
+
+}  // namespace
+}  // namespace k5vx

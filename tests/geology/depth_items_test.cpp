@@ -1,0 +1,251 @@
+// ConvertDepthItems: D40.txt and G40.txt merged by depth into X6.txt with the item columns.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/context.hpp"
+#include "common/errors.hpp"
+#include "geology/depth_items.hpp"
+#include "support/support.hpp"
+#include "test_paths.hpp"
+
+namespace k5vx {
+namespace {
+
+using test::ReadCp932;
+using test::WriteBytes;
+using test::WriteCp932;
+
+std::vector<std::string> Split(const std::string& text, char sep) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(text);
+  while (std::getline(in, part, sep)) parts.push_back(part);
+  if (!text.empty() && text.back() == sep) parts.push_back("");
+  return parts;
+}
+
+// "name,name,..." as a two-field list (field 1 a running number).
+std::string List(const std::vector<std::string>& names) {
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i) text += std::to_string(i + 1) + "," + names[i] + "\n";
+  return text;
+}
+
+class DepthItems : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dest = tp.root / "c" / "B-1";
+    ini = tp.root / "d" / "INI";
+    patdat = tp.root / "d" / "PATDAT";
+    fs::create_directories(dest);
+    ctx.DestDir = "C:\\B-1\\";
+    ctx.PatdatPath = "D:\\PATDAT\\";
+    WriteCp932(tp.root / "sys" / "Patdat.ini", "[PATDAT]\nD:\\INI\\\n");
+    WriteCp932(ini / "L9.txt", List({"標準貫入試験", "試料採取", "PS検層"}));
+    WriteCp932(ini / "L22.txt", List({"現場透水試験", "孔内水平載荷試験", "該当なし"}));
+    WriteCp932(patdat / "L100.txt",
+               List({"標準貫入試験", "孔内水平載荷試験", "現場透水試験(単孔式)", "PS検層", "試料採取"}));
+    WriteCp932(patdat / "L23.txt", "1,乱さない試料,,\n2,乱した試料,,\n");
+  }
+
+  // The lines of X6.txt, each split into its 68 parts.
+  std::vector<std::vector<std::string>> Lines() {
+    std::vector<std::vector<std::string>> lines;
+    for (const auto& line : Split(ReadCp932(dest / "X6.txt"), '\n')) {
+      if (line.empty()) continue;
+      lines.push_back(Split(line, ','));
+      EXPECT_EQ(lines.back().size(), 68u) << line;
+    }
+    return lines;
+  }
+
+  test::TestPlatform tp;
+  test::ScriptedUi ui;
+  ConversionContext ctx{tp.platform, ui};
+  fs::path dest, ini, patdat;
+};
+
+TEST(SortDistinctDepths, SortsAndKeepsEachDepthOnce) {
+  std::vector<float> depths{3.5f, 1.0f, 2.25f, 1.0f, 3.5f, 0.0f};
+  const std::vector<float> distinct = SortDistinctDepths(depths);
+  EXPECT_EQ(depths, (std::vector<float>{0.0f, 1.0f, 1.0f, 2.25f, 3.5f, 3.5f}));
+  EXPECT_EQ(distinct, (std::vector<float>{0.0f, 1.0f, 2.25f, 3.5f}));
+  std::vector<float> none;
+  EXPECT_TRUE(SortDistinctDepths(none).empty());
+}
+
+TEST_F(DepthItems, LineLayout) {
+  WriteCp932(dest / "D40.txt",
+             "1,BH-1,1,1.50,2.5,3,12,110000000000000\n"
+             "2,BH-1,2,3.00,2.999,0,123.5,  010001000000000\n");
+  WriteCp932(dest / "G40.txt", "1,BH-1,7,2.00,0,10,4,011\n");
+  ConvertDepthItems(ctx);
+  const auto lines = Lines();
+  ASSERT_EQ(lines.size(), 3u);
+
+  // Columns: codes met 1, 5 (D40.txt), 2 (G40.txt) -> slots 1, 2, 3 hold 1, 2, 5.
+  auto expected = [](std::vector<std::string> head, std::vector<int> slots, std::vector<std::string> codes,
+                     std::vector<std::string> names) {
+    std::vector<std::string> parts = head;
+    parts.resize(68);
+    for (int s = 1; s <= 20; ++s) parts[47 + s] = std::string(9, ' ');
+    for (size_t i = 0; i < slots.size(); ++i) {
+      parts[7 + slots[i]] = codes[i];
+      parts[27 + slots[i]] = names[i];
+      parts[47 + slots[i]] = "        1";
+    }
+    return parts;
+  };
+  EXPECT_EQ(lines[0], expected({"  1", "BH-1", "1", "乱さない試料", "   1.50", "   2.50", "  3", " 12"}, {1, 3},
+                               {" 1", " 5"}, {"標準貫入試験", "試料採取"}));
+  // G40.txt item 3 has no target item; field 3 = 7 is not in L23.txt.
+  EXPECT_EQ(lines[1], expected({"  2", "BH-1", "7", "", "   2.00", "   0.00", " 10", "  4"}, {2}, {" 2"},
+                               {"孔内水平載荷試験"}));
+  // Item 6 has no name in L9.txt (only 3 records): it has no code, though "" is in every name.
+  EXPECT_EQ(lines[2], expected({"  3", "BH-1", "2", "乱した試料", "   3.00", "   2.99", "  0", "3.5"}, {3},
+                               {" 5"}, {"試料採取"}));
+}
+
+TEST_F(DepthItems, MergesTheStreamsByDepth) {
+  const struct {
+    const char* what;
+    std::vector<const char*> d40, g40;
+    std::vector<std::string> expected;  // stream and depth of each line
+  } cases[] = {
+      {"shared depths: D40.txt first", {"1", "2"}, {"2", "3"}, {"D 1.00", "D 2.00", "G 2.00", "G 3.00"}},
+      {"interleaved", {"1", "10"}, {"2", "3", "4"}, {"D 1.00", "G 2.00", "G 3.00", "G 4.00", "D 10.00"}},
+      {"repeated depth", {"1", "2", "2", "3"}, {"2"}, {"D 1.00", "D 2.00", "D 2.00", "G 2.00", "D 3.00"}},
+      {"depth going backwards", {"5", "3"}, {"4", "6"}, {"G 4.00", "D 5.00", "D 3.00", "G 6.00"}},
+      {"only G40.txt", {}, {"0.5", "0.25"}, {"G 0.50", "G 0.25"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto write = [&](const char* name, const char* tag, const std::vector<const char*>& depths) {
+      std::string text;
+      for (const char* d : depths) text += std::string("1,") + tag + ",1," + d + ",0,0,0,100000000000000\n";
+      WriteCp932(dest / name, text);
+    };
+    write("D40.txt", "D", c.d40);
+    write("G40.txt", "G", c.g40);
+    ConvertDepthItems(ctx);
+    std::vector<std::string> got;
+    for (const auto& parts : Lines()) got.push_back(parts[1] + " " + parts[4].substr(parts[4].find_first_not_of(' ')));
+    EXPECT_EQ(got, c.expected);
+  }
+}
+
+TEST_F(DepthItems, KeepsTheFirstTwentyItemCodes) {
+  std::vector<std::string> targets, first, second;
+  for (int k = 1; k <= 30; ++k) targets.push_back("項目" + std::string(k < 10 ? "0" : "") + std::to_string(k));
+  for (int j = 1; j <= 15; ++j) {
+    first.push_back(targets[15 + j - 1]);  // D40.txt items: codes 16 to 30
+    second.push_back(targets[j - 1]);      // G40.txt items: codes 1 to 15
+  }
+  WriteCp932(patdat / "L100.txt", List(targets));
+  WriteCp932(ini / "L9.txt", List(first));
+  WriteCp932(ini / "L22.txt", List(second));
+  WriteCp932(dest / "D40.txt", "1,A,1,1.0,0,0,0,111111111111111\n");
+  WriteCp932(dest / "G40.txt", "1,B,1,2.0,0,0,0,111111111111111\n");
+  ConvertDepthItems(ctx);
+  const auto lines = Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  // Slots 1-5 hold codes 1-5 (from G40.txt), slots 6-20 codes 16-30 (D40.txt); 6-15 have no column.
+  for (int s = 1; s <= 20; ++s) {
+    const int code = s <= 5 ? s : s + 10;
+    const std::string codeText = (code < 10 ? " " : "") + std::to_string(code);
+    SCOPED_TRACE(s);
+    EXPECT_EQ(lines[0][7 + s], s <= 5 ? "" : codeText);
+    EXPECT_EQ(lines[1][7 + s], s <= 5 ? codeText : "");
+    EXPECT_EQ(lines[1][27 + s], s <= 5 ? targets[code - 1] : "");
+    EXPECT_EQ(lines[1][47 + s], s <= 5 ? "        1" : "         ");
+  }
+}
+
+TEST_F(DepthItems, TargetListLimits) {
+  std::vector<std::string> targets;
+  for (int k = 1; k <= 101; ++k) targets.push_back("対象" + std::to_string(1000 + k));
+  WriteCp932(patdat / "L100.txt", List(targets));
+  WriteCp932(ini / "L9.txt", List({"対象1100", "対象1101"}));  // entries 100 and 101
+  WriteCp932(dest / "D40.txt", "1,A,1,1.0,0,0,0,11\n");
+  ConvertDepthItems(ctx);
+  const auto lines = Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0][8], "00");  // item 100 keeps the last two digits
+  EXPECT_EQ(lines[0][28], "対象1100");
+  EXPECT_EQ(lines[0][9], "");  // entry 101 is beyond the list
+  ASSERT_EQ(ctx.result.warnings.size(), 1u);
+  EXPECT_NE(ctx.result.warnings[0].find("L100.txt"), std::string::npos);
+}
+
+TEST_F(DepthItems, EmptyInputsAndMissingSettings) {
+  // Both inputs empty or missing: the empty one is deleted, nothing is written.
+  WriteBytes(dest / "D40.txt", "");
+  ConvertDepthItems(ctx);
+  EXPECT_FALSE(fs::exists(dest / "D40.txt"));
+  EXPECT_FALSE(fs::exists(dest / "G40.txt"));
+  EXPECT_FALSE(fs::exists(dest / "X6.txt"));
+
+  // One input empty: it is deleted and the other is converted.
+  WriteCp932(dest / "D40.txt", "1,A,1,1.0,0,0,0,1\n");
+  WriteBytes(dest / "G40.txt", "");
+  ConvertDepthItems(ctx);
+  EXPECT_FALSE(fs::exists(dest / "G40.txt"));
+  EXPECT_EQ(Lines().size(), 1u);
+
+  // No folder in Patdat.ini: the inputs stay and no X6.txt is written.
+  fs::remove(dest / "X6.txt");
+  WriteBytes(tp.root / "sys" / "Patdat.ini", "");
+  ConvertDepthItems(ctx);
+  EXPECT_TRUE(fs::exists(dest / "D40.txt"));
+  EXPECT_FALSE(fs::exists(dest / "X6.txt"));
+}
+
+TEST_F(DepthItems, MissingCodeListStopsTheRun) {
+  for (const fs::path& list : {ini / "L9.txt", ini / "L22.txt", patdat / "L100.txt", patdat / "L23.txt"}) {
+    SCOPED_TRACE(list.filename().string());
+    const std::string saved = test::ReadBytes(list);
+    fs::remove(list);
+    WriteCp932(dest / "D40.txt", "1,A,1,1.0,0,0,0,1\n");
+    try {
+      ConvertDepthItems(ctx);
+      ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+      EXPECT_NE(e.file().find(list.filename().string()), std::string::npos) << e.file();
+    }
+    EXPECT_FALSE(fs::exists(dest / "X6.txt"));
+    WriteBytes(list, saved);
+  }
+}
+
+}  // namespace
+}  // namespace k5vx
+
+namespace k5vx {
+namespace {
+
+TEST_F(DepthItems, SampleBorehole) {
+  const fs::path examples = fs::path(K5VX_SOURCE_DIR) / "examples";
+  for (const char* name : {"D40.txt", "G40.txt"})
+    fs::copy_file(examples / "c" / "ganban" / "P01" / "B-1" / name, dest / name);
+  for (const char* name : {"L8.txt", "L9.txt", "L22.txt"})
+    fs::copy_file(examples / "INI" / name, ini / name, fs::copy_options::overwrite_existing);
+  for (const char* name : {"L23.txt", "L100.txt"})
+    fs::copy_file(examples / "PATDAT" / name, patdat / name, fs::copy_options::overwrite_existing);
+  ConvertDepthItems(ctx);
+  const auto lines = Lines();
+  ASSERT_EQ(lines.size(), 9u);
+  // At 3.15 and 8.45 both files have a record: the D40.txt one comes first.
+  EXPECT_EQ(lines[2][4] + lines[3][4] + lines[6][4] + lines[7][4], "   3.15   3.15   8.45   8.45");
+  EXPECT_EQ(lines[2][3] + "/" + lines[3][3], "オールコアボーリング/岩盤ボーリング");
+  // G40.txt at 6.00: ルジオン試験 (target item 21) and 岩盤変形試験 (24), nothing else.
+  std::vector<std::string> items;
+  for (int s = 1; s <= 20; ++s)
+    if (!lines[5][7 + s].empty()) items.push_back(lines[5][7 + s] + " " + lines[5][27 + s] + lines[5][47 + s]);
+  EXPECT_EQ(items, (std::vector<std::string>{"21 ルジオン試験(岩盤透水)        1", "24 岩盤変形試験        1"}));
+}
+
+}  // namespace
+}  // namespace k5vx

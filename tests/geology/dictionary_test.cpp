@@ -1,0 +1,220 @@
+#include "geology/dictionary.hpp"
+
+#include <gtest/gtest.h>
+
+#include "common/errors.hpp"
+#include "support/support.hpp"
+
+namespace k5vx {
+namespace {
+
+using test::Cp932;
+using test::ReadBytes;
+using test::ReadCp932;
+using test::WriteBytes;
+using test::WriteCp932;
+
+class Dictionary : public ::testing::Test {
+ protected:
+  Dictionary() : ctx(tp.platform, ui) {
+    ctx.PatdatPath = "C:\\PATDAT\\";
+    fs::create_directories(Ref());
+  }
+  fs::path Ref() { return tp.root / "c" / "PATDAT"; }
+  fs::path Kishitu() { return Ref() / "KISHITU.TXT"; }
+  fs::path Supplement() { return Ref() / "XKISHITU.TXT"; }
+  fs::path Marker() { return tp.platform.ProgramDir() / "PATADD.txt"; }
+  std::string Resolve(const std::string& name) { return ResolveGeologyCode(ctx, name, 0); }
+
+  test::TestPlatform tp;
+  test::ScriptedUi ui;
+  ConversionContext ctx;
+};
+
+const char* const kBase = "0100,砂,    ,    ,    ,0000\n0200,粘土,    ,    ,    ,0000\n";
+
+TEST_F(Dictionary, TheFirstRecordOfTheActiveDictionaryWinsAndNothingChanges) {
+  WriteCp932(Kishitu(), "0100,砂,,,,0\n0300,礫,,,,0\n0101,砂,,,,0\n");
+  WriteCp932(Supplement(), "0300,礫,,,,0\n1000,礫,,,,0\n");
+  const std::string before = ReadBytes(Kishitu());
+  EXPECT_EQ(Resolve("砂"), "0100");
+  EXPECT_EQ(Resolve("  礫 "), "0300");  // trimmed; the supplement is not consulted
+  EXPECT_EQ(ReadBytes(Kishitu()), before);
+  EXPECT_TRUE(ctx.result.dictionaryAdditions.empty());
+  EXPECT_FALSE(fs::exists(Marker()));
+}
+
+TEST_F(Dictionary, ABlankNameReadsAndWritesNothing) {
+  // No dictionary exists at all: a blank name must not even read it.
+  EXPECT_EQ(Resolve(""), "");
+  EXPECT_EQ(Resolve("   "), "");
+  EXPECT_FALSE(fs::exists(Supplement()));
+  EXPECT_FALSE(fs::exists(Marker()));
+}
+
+TEST_F(Dictionary, ANameOfTheSupplementIsTakenOverWithItsCode) {
+  WriteCp932(Kishitu(), kBase);
+  WriteCp932(Supplement(), "1000,シルト,    ,    ,    ,0000\n1001,砂礫,  a , \"b,c\" ,    ,0007\n4000,岩,,,,0\n");
+  const std::string supplement = ReadBytes(Supplement());
+  EXPECT_EQ(Resolve("砂礫"), "1001");
+  EXPECT_EQ(ReadCp932(Kishitu()), std::string(kBase) + "1001,砂礫,a,\"b,c\",,0007\n");
+  EXPECT_EQ(ReadBytes(Supplement()), supplement);
+  ASSERT_EQ(ctx.result.dictionaryAdditions.size(), 1u);
+  EXPECT_EQ(ctx.result.dictionaryAdditions[0].code, "1001");
+  EXPECT_TRUE(ctx.result.dictionaryAdditions[0].fromSupplement);
+  EXPECT_TRUE(fs::exists(Marker()));
+  // Found in the active dictionary from now on.
+  EXPECT_EQ(Resolve("砂礫"), "1001");
+  EXPECT_EQ(ctx.result.dictionaryAdditions.size(), 1u);
+}
+
+// A new name: where it goes into XKISHITU.TXT and which code it gets.
+TEST_F(Dictionary, ANewNameGetsTheNextCodeBeforeTheFirstCodeOf4000) {
+  struct Case {
+    const char* what;
+    const char* supplement;  // nullptr: no XKISHITU.TXT
+    const char* code;
+    const char* after;
+  } cases[] = {
+      {"ordered supplement",
+       "1000,a,,,,0\n1001,b,,,,0\n1002,c,,,,0\n1003,d,,,,0\n1004,e,,,,0\n1005,f,,,,0\n4001,g,,,,0\n5000,h,,,,0\n",
+       "1006",
+       "1000,a,,,,0\n1001,b,,,,0\n1002,c,,,,0\n1003,d,,,,0\n1004,e,,,,0\n1005,f,,,,0\n"
+       "1006,新土,    ,    ,    ,0000\n4001,g,,,,0\n5000,h,,,,0\n"},
+      {"only codes of 4000 and above", "4000,g,,,,0\n4500,h,,,,0\n", "1000",
+       "1000,新土,    ,    ,    ,0000\n4000,g,,,,0\n4500,h,,,,0\n"},
+      {"only codes below 4000", "0500,a,,,,0\n1200,b,,,,0\n", "1201",
+       "0500,a,,,,0\n1200,b,,,,0\n1201,新土,    ,    ,    ,0000\n"},
+      {"only codes below 1000", "0100,a,,,,0\n0200,b,,,,0\n4000,g,,,,0\n", "1000",
+       "0100,a,,,,0\n0200,b,,,,0\n1000,新土,    ,    ,    ,0000\n4000,g,,,,0\n"},
+      {"a blank line before the insertion point",
+       "1000,a,,,,0\n1001,b,,,,0\n\n4000,g,,,,0\n", "1002",
+       "1000,a,,,,0\n1001,b,,,,0\n\n1002,新土,    ,    ,    ,0000\n4000,g,,,,0\n"},
+      {"a line that is no code", "1000,a,,,,0\n# notes\n4000,g,,,,0\n", "1001",
+       "1000,a,,,,0\n# notes\n1001,新土,    ,    ,    ,0000\n4000,g,,,,0\n"},
+      {"an empty supplement", "", "1000", "1000,新土,    ,    ,    ,0000\n"},
+      {"no supplement", nullptr, "1000", "1000,新土,    ,    ,    ,0000\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(Supplement());
+    fs::remove(Marker());
+    ctx.result.dictionaryAdditions.clear();
+    WriteCp932(Kishitu(), kBase);
+    if (c.supplement) WriteCp932(Supplement(), c.supplement);
+
+    EXPECT_EQ(Resolve("新土"), c.code);
+    EXPECT_EQ(ReadCp932(Supplement()), c.after);
+    EXPECT_EQ(ReadCp932(Kishitu()), std::string(kBase) + c.code + ",新土,    ,    ,    ,0000\n");
+    EXPECT_FALSE(fs::exists(Ref() / "XKISHITU.TMP"));
+    EXPECT_TRUE(fs::exists(Marker()));
+    ASSERT_EQ(ctx.result.dictionaryAdditions.size(), 1u);
+    EXPECT_EQ(ctx.result.dictionaryAdditions[0].name, "新土");
+    EXPECT_EQ(ctx.result.dictionaryAdditions[0].code, c.code);
+    EXPECT_FALSE(ctx.result.dictionaryAdditions[0].fromSupplement);
+  }
+}
+
+TEST_F(Dictionary, LinesCopiedUnchangedKeepTheirBytesAndField6TakesTheCallersValue) {
+  WriteCp932(Kishitu(), kBase);
+  WriteBytes(Supplement(), Cp932("1000, 砂 ,\"x, y\"  ,,,0001\n4000,g,,,,0\n"));
+  EXPECT_EQ(ResolveGeologyCode(ctx, "新土", 7), "1001");
+  EXPECT_EQ(ReadBytes(Supplement()),
+            Cp932("1000, 砂 ,\"x, y\"  ,,,0001\n1001,新土,    ,    ,    ,0007\n4000,g,,,,0\n"));
+}
+
+TEST_F(Dictionary, TheSameNewNameMetByThreeLayersIsAddedOnce) {
+  WriteCp932(Kishitu(), kBase);
+  WriteCp932(Supplement(), "1000,a,,,,0\n4000,g,,,,0\n");
+  EXPECT_EQ(Resolve("新土"), "1001");
+  EXPECT_EQ(Resolve("新土"), "1001");
+  EXPECT_EQ(Resolve("新土"), "1001");
+  EXPECT_EQ(Resolve("別の土"), "1002");
+  EXPECT_EQ(ReadCp932(Supplement()),
+            "1000,a,,,,0\n1001,新土,    ,    ,    ,0000\n1002,別の土,    ,    ,    ,0000\n4000,g,,,,0\n");
+  EXPECT_EQ(ReadCp932(Kishitu()),
+            std::string(kBase) + "1001,新土,    ,    ,    ,0000\n1002,別の土,    ,    ,    ,0000\n");
+  EXPECT_EQ(ctx.result.dictionaryAdditions.size(), 2u);
+}
+
+TEST_F(Dictionary, AFullRangeStopsTheRunNamingTheSupplement) {
+  WriteCp932(Kishitu(), kBase);
+  WriteCp932(Supplement(), "1000,a,,,,0\n3999,b,,,,0\n4000,g,,,,0\n");
+  const std::string kishitu = ReadBytes(Kishitu());
+  const std::string supplement = ReadBytes(Supplement());
+  try {
+    Resolve("新土");
+    FAIL() << "no error";
+  } catch (const ConversionError& e) {
+    EXPECT_NE(e.file().find("XKISHITU.TXT"), std::string::npos) << e.file();
+    EXPECT_NE(e.reason().find("新土"), std::string::npos) << e.reason();
+  }
+  EXPECT_EQ(ReadBytes(Kishitu()), kishitu);
+  EXPECT_EQ(ReadBytes(Supplement()), supplement);
+  EXPECT_TRUE(ctx.result.dictionaryAdditions.empty());
+}
+
+TEST_F(Dictionary, AnAppendedRecordNeverJoinsALastLineWithoutLineEnd) {
+  WriteBytes(Kishitu(), Cp932("0100,砂,,,,0"));
+  WriteCp932(Supplement(), "4000,g,,,,0");
+  EXPECT_EQ(Resolve("新土"), "1000");
+  EXPECT_EQ(ReadCp932(Kishitu()), "0100,砂,,,,0\n1000,新土,    ,    ,    ,0000\n");
+  EXPECT_EQ(ReadCp932(Supplement()), "1000,新土,    ,    ,    ,0000\n4000,g,,,,0\n");
+  EXPECT_EQ(Resolve("砂"), "0100");
+}
+
+TEST_F(Dictionary, ANameWithACommaIsQuotedAndReadsBackAsOneName) {
+  WriteCp932(Kishitu(), kBase);
+  EXPECT_EQ(Resolve("砂,礫"), "1000");
+  EXPECT_EQ(ReadCp932(Supplement()), "1000,\"砂,礫\",    ,    ,    ,0000\n");
+  EXPECT_EQ(Resolve("砂,礫"), "1000");
+  EXPECT_EQ(ctx.result.dictionaryAdditions.size(), 1u);
+}
+
+TEST_F(Dictionary, AMarkerThatCannotBeCreatedIsAWarningOnly) {
+  tp.platform.SetProgramDir(tp.root / "no-such-folder");
+  WriteCp932(Kishitu(), kBase);
+  EXPECT_EQ(Resolve("新土"), "1000");
+  ASSERT_EQ(ctx.result.warnings.size(), 1u);
+  EXPECT_NE(ctx.result.warnings[0].find("PATADD.txt"), std::string::npos);
+  // A marker already present is left as it is.
+  tp.platform.SetProgramDir(tp.root / "prog");
+  WriteBytes(Marker(), "keep");
+  EXPECT_EQ(Resolve("別の土"), "1001");
+  EXPECT_EQ(ReadBytes(Marker()), "keep");
+}
+
+TEST_F(Dictionary, KonnyuTable) {
+  EXPECT_FALSE(KonnyuTableExists(tp.platform, ctx.PatdatPath));
+  try {
+    LoadKonnyuTable(ctx, ctx.PatdatPath);
+    FAIL() << "no error";
+  } catch (const ConversionError& e) {
+    EXPECT_NE(e.file().find("KONNYU.TXT"), std::string::npos);
+  }
+  EXPECT_EQ(FindKonnyuCode(ctx, "粘土"), "0000");  // empty table
+
+  WriteCp932(Ref() / "konnyu.txt",
+             "5,粘土,a,b,100,1\n\n12345,砂,,,,\n70000,礫,,,,\nabc,岩,,,,\n-3,貝殻,,,,\n7,粘土,,,,\n");
+  EXPECT_TRUE(KonnyuTableExists(tp.platform, ctx.PatdatPath));
+  LoadKonnyuTable(ctx, ctx.PatdatPath);
+  ASSERT_EQ(ctx.KonnyuTable.size(), 4u);
+  EXPECT_EQ(ctx.result.warnings.size(), 2u);  // 70000 and abc
+  EXPECT_EQ(FindKonnyuCode(ctx, "粘土"), "0005");  // first match
+  EXPECT_EQ(FindKonnyuCode(ctx, "砂"), "2345");    // last four digits
+  EXPECT_EQ(FindKonnyuCode(ctx, "礫"), "0000");
+  EXPECT_EQ(FindKonnyuCode(ctx, "粘土 "), "0000");  // exact comparison
+
+  std::string many;
+  for (int i = 1; i <= 205; ++i) many += std::to_string(i) + ",n" + std::to_string(i) + ",,,,\n";
+  WriteCp932(Ref() / "konnyu.txt", many);
+  ctx.result.warnings.clear();
+  LoadKonnyuTable(ctx, ctx.PatdatPath);
+  EXPECT_EQ(ctx.KonnyuTable.size(), kKonnyuCapacity);
+  EXPECT_EQ(ctx.result.warnings.size(), 1u);
+  EXPECT_EQ(FindKonnyuCode(ctx, "n200"), "0200");
+  EXPECT_EQ(FindKonnyuCode(ctx, "n201"), "0000");
+}
+
+}  // namespace
+}  // namespace k5vx
