@@ -108,8 +108,8 @@ def layers_source(eol="\r\n", tail=b""):
 
 
 def layers_expected_dest(source):
-    dst = dest_common(source, cnt=count_file(value5="2", value6="7"))
-    dst.update(source)
+    dst = dict(source)
+    dst.update(dest_common(source, cnt=count_file(value5="2", value6="7")))
     del dst["D12.TXT"]  # renamed to N4.TXT
     d10b = []
     for rec in LAYERS_D10A[:5]:
