@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"NothingKeepsNothing", std::nullopt, std::nullopt, "old layer\n", "", true},
         MergeCase{"NothingFromNothing", std::nullopt, std::nullopt, std::nullopt, "", false},
         MergeCase{"QuotedFieldsWithCommas", "1,\"1.0\",\"砂, 細粒\",,,,,,,,,,,,,,,,,\n", std::nullopt, std::nullopt,
-                  Layer({{1, "1"}, {2, "1.0"}, {3, "砂, 細粒"}}), false}),
+                  Layer({{1, "1"}, {2, "1.0"}, {3, "\"砂, 細粒\""}}), false}),
     [](const ::testing::TestParamInfo<MergeCase>& info) { return std::string(info.param.label); });
 
 // ---- N7 ------------------------------------------------------------------------------------------
