@@ -95,4 +95,9 @@ LineWriter& LineWriter::EndLine() {
 
 LineWriter& LineWriter::Line(std::string_view text) { return Write(text).EndLine(); }
 
+std::string QuotedField(std::string_view field) {
+  if (field.find(',') == std::string_view::npos) return std::string(field);
+  return "\"" + std::string(field) + "\"";
+}
+
 }  // namespace k5vx

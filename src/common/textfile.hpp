@@ -46,6 +46,10 @@ class TextReader {
   size_t dataEnd_ = 0;  // where the trailing blanks, line ends and final 0x1A begin
 };
 
+// A field of a record this system writes for itself or its reference data: quoted when it holds a
+// comma, which would otherwise split it in two when the record is read back.
+std::string QuotedField(std::string_view field);
+
 // Collects the lines of one output file. Items are written back to back; EndLine writes CR LF.
 class LineWriter {
  public:

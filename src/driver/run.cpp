@@ -7,7 +7,11 @@
 #include "common/path_validation.hpp"
 #include "common/text.hpp"
 #include "driver/source_stage.hpp"
+#include "geology/dictionary.hpp"
+#include "geology/reference_lock.hpp"
 #include "geology/soil_names.hpp"
+#include "records/record_stage.hpp"
+#include "titles/titles.hpp"
 
 namespace k5vx {
 
@@ -79,11 +83,10 @@ class Run {
     if (platform_.LengthIfExists(source + "D10B.TXT") < 1 && platform_.LengthIfExists(source + "G10.TXT") < 1)
       return Refuse(kNoDataText, source);
 
-    // stage: LoadKonnyuTable precondition (KONNYU.TXT missing is refused here, before anything
-    // is asked or written).
-    const std::string konnyu = Platform::Join(ctx_.PatdatPath, "KONNYU.TXT");
-    if (ctx_.PatdatPath.empty() || !platform_.IsFile(konnyu))
-      return Refuse("KONNYU.TXT がありません。" + (ctx_.PatdatPath.empty() ? std::string() : " " + konnyu),
+    // The admixture list is needed by every run: refuse before anything is asked or written.
+    if (ctx_.PatdatPath.empty() || !KonnyuTableExists(platform_, ctx_.PatdatPath))
+      return Refuse("KONNYU.TXT がありません。" +
+                        (ctx_.PatdatPath.empty() ? std::string() : " " + KonnyuTablePath(ctx_.PatdatPath)),
                     ctx_.PatdatPath);
 
     // Names that differ only in case would be one file in the destination: stop before the
@@ -93,7 +96,10 @@ class Run {
     if (!PrepareDestinationChain(dest)) return Cancel();
 
     LoadSoilNameTables(ctx_, SoilTablesFolder(source));
-    // stage: LoadKonnyuTable (ctx_, ctx_.PatdatPath), under the reference-data lock
+    // The dictionary and the legend lists are shared by every converter: hold the reference-data
+    // folder from the first read of it to the end of the run, so no code is allocated twice.
+    ReferenceLock lock(platform_, ui_, ctx_.PatdatPath);
+    LoadKonnyuTable(ctx_, ctx_.PatdatPath);
 
     ui_.SetBusy(true);
     ctx_.DestDir = dest;
@@ -165,13 +171,13 @@ void ConvertDataset(ConversionContext& ctx, const std::string& sourcePath) {
   CopySourceFiles(ctx, sourcePath);                      // 2.
   const CountFileValues values = ReadCountFile(ctx);     // 3.
   WriteCountFile(ctx, components, values);               // 4.
-  // stage: ConvertTitles (ctx)                          // 5.
+  ConvertTitles(ctx);                                    // 5.
   RenameTable(ctx);                                      // 6.
   MergeLayerFiles(ctx, ctx.DestDir);                     // 7.
   RewriteN7(ctx);                                        // 8.
   RenumberG3Files(ctx);                                  // 9.
   RewriteN4(ctx);                                        // 10.
-  // stage: ConvertRecordFiles (ctx)                     // 11.
+  ConvertRecordFiles(ctx);                               // 11.
 }
 
 }  // namespace k5vx

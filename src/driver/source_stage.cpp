@@ -211,16 +211,6 @@ void RewriteN4(ConversionContext& ctx) {
 
 // ---- layer merge ---------------------------------------------------------------------------------
 
-namespace {
-// D10B.TXT is read back field by field: a field that holds a comma (a quoted field of D10A.TXT,
-// such as a remark) is written in double quotes, or it would read back as two fields and shift
-// every later field and record of the layer file.
-std::string LayerLine(const std::string& field) {
-  if (field.find(',') != std::string::npos && field.find('"') == std::string::npos) return "\"" + field + "\"";
-  return field;
-}
-}  // namespace
-
 void MergeLayerFiles(ConversionContext& ctx, const std::string& folder) {
   const std::string rockPath = folder + "G10.TXT";
   const std::string upperPath = folder + "D10A.TXT";
@@ -236,6 +226,8 @@ void MergeLayerFiles(ConversionContext& ctx, const std::string& folder) {
     rockStart = first.ReadField();
   }
 
+  // One field per line. A field holding a comma is written in quotes: unquoted, it would read back
+  // as two fields and shift every later field of the layer file.
   LineWriter out(layerPath);
   if (upper) {
     TextReader in(ctx.platform.ReadFile(upperPath), upperPath);
@@ -243,7 +235,7 @@ void MergeLayerFiles(ConversionContext& ctx, const std::string& folder) {
       std::array<std::string, 21> f;
       for (int i = 1; i <= 20; ++i) f[static_cast<size_t>(i)] = in.ReadField();
       if (rock && NumVal(rockStart) <= NumVal(f[2])) break;
-      for (int i = 1; i <= 20; ++i) out.Line(LayerLine(f[static_cast<size_t>(i)]));
+      for (int i = 1; i <= 20; ++i) out.Line(QuotedField(f[static_cast<size_t>(i)]));
     }
   }
   if (rock) {
@@ -256,7 +248,7 @@ void MergeLayerFiles(ConversionContext& ctx, const std::string& folder) {
       f[2] = r[2];
       f[11] = r[3];
       f[14] = r[4];
-      for (int i = 1; i <= 20; ++i) out.Line(LayerLine(f[static_cast<size_t>(i)]));
+      for (int i = 1; i <= 20; ++i) out.Line(QuotedField(f[static_cast<size_t>(i)]));
     }
   }
   if (out.empty() && ctx.platform.LengthIfExists(layerPath) > 0) {

@@ -72,17 +72,11 @@ std::optional<std::vector<std::string>> FindRecord(const std::vector<DictionaryL
 // The rightmost four characters of "0000" followed by the number's digits.
 std::string FourDigits(long value) { return RightChars("0000" + std::to_string(value), 4); }
 
-// A field of a record that this system adds: quoted when it holds a comma, which would otherwise
-// split it in two when the record is read back.
-std::string RecordField(const std::string& field) {
-  return field.find(',') == std::string::npos ? field : "\"" + field + "\"";
-}
-
 std::string RecordLine(const std::vector<std::string>& fields, const std::string& label) {
   std::string text;
   for (size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) text += ",";
-    text += RecordField(fields[i]);
+    text += QuotedField(fields[i]);
   }
   LineWriter line(label);
   line.Line(text);

@@ -28,12 +28,8 @@ struct ChannelCloser {
 // One record as the list stores it: code, ",", name, CR LF. A name holding a comma is quoted, so
 // that the record reads back as the same two fields.
 std::string RecordBytes(const std::string& path, const std::string& code, const std::string& name) {
-  bool quote = name.find(',') != std::string::npos;
   LineWriter w(path);
-  w.Write(code).Write(",");
-  if (quote) w.Write("\"").Write(name).Write("\"");
-  else w.Write(name);
-  w.EndLine();
+  w.Write(code).Write(",").Write(QuotedField(name)).EndLine();
   return w.bytes();
 }
 

@@ -22,6 +22,8 @@ class Cli : public ::testing::Test {
     WriteCp932(dir / "src/B-1/G10.TXT", "1,3.00,93,亀裂\n");
     WriteCp932(dir / "src/B-1/CNT.TXT", "a,b,c,d,25,1\n");
     WriteCp932(dir / "patdat/KONNYU.TXT", "1,玉石混り,,,0,0\n");
+    WriteCp932(dir / "patdat/kishitu.txt", "0001,表土,,,,0000\n");
+    fs::create_directories(dir / "prog");
   }
 
   int Run(std::vector<std::string> args, const std::string& input = "", bool terminal = false) {
@@ -77,7 +79,7 @@ TEST_F(Cli, SuccessPrintsTheTextAndTheSummary) {
   EXPECT_EQ(out.str().rfind("変換が正常に終了しました。\n", 0), 0u) << out.str();
   EXPECT_NE(out.str().find("CNT.TXT"), std::string::npos);
   EXPECT_NE(out.str().find("D10B.TXT"), std::string::npos);
-  EXPECT_NE(out.str().find("警告: 0 件"), std::string::npos);
+  EXPECT_NE(out.str().find("警告: 0 件"), std::string::npos) << out.str();
   EXPECT_EQ(ReadCp932(dir / "out/VX/CNT.TXT"), "\n\n\n\n2\n1\n\n\n\n\n");
 }
 

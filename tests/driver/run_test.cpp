@@ -107,6 +107,7 @@ TEST_F(DriverTest, OneNonEmptyLayerFileIsEnough) {
     TestPlatform fresh;
     ScriptedUi freshUi;
     WriteCp932(fresh.root / "c/PATDAT/KONNYU.TXT", "1,玉石混り,,,0,0\n");
+    WriteCp932(fresh.root / "c/PATDAT/kishitu.txt", "0001,表土,,,,0000\n");
     WriteCp932(fresh.root / "c/ganban/P01/B-1" / name, "1,2.00,,,,,,,,,300,,,,,,,,,\n");
     RunOutcome outcome = RunConversion(fresh.platform, freshUi, {kSrc, "D:\\OUT", "C:\\PATDAT\\"});
     EXPECT_EQ(outcome.status, RunStatus::Converted) << name;
@@ -182,12 +183,14 @@ TEST_F(DriverTest, SourceIsUntouchedAndDestinationProbesLeaveEmptyFiles) {
   EXPECT_FALSE(fs::exists(out / "D11.TXT"));
   EXPECT_EQ(ReadCp932(out / "NOTE.DAT"), "メモ\n");
   EXPECT_FALSE(fs::exists(out / ".hidden"));
-  // Probes of the renames, the merge and the count file leave empty files in the destination.
-  for (const char* name : {"D20.TXT", "D12.TXT", "D30.TXT", "G50.TXT", "D70.TXT", "D80.TXT", "G90.TXT", "D60.TXT",
-                           "G31.TXT", "G35.TXT", "N4.TXT", "N7.TXT"}) {
-    ASSERT_TRUE(fs::exists(out / name)) << name;
-    EXPECT_EQ(fs::file_size(out / name), 0u) << name;
+  // Probes of the renames, the merge and the count file leave empty files in the destination;
+  // the record stage then deletes the empty record files it opens (G31.TXT, G35.TXT, N4.TXT) and
+  // the empty test record file N7.TXT.
+  for (const char* name : {"D20.TXT", "D12.TXT", "D30.TXT", "G50.TXT", "D70.TXT", "D80.TXT", "G90.TXT",
+                           "D60.TXT"}) {
+    EXPECT_TRUE(fs::exists(out / name) && fs::file_size(out / name) == 0u) << name;
   }
+  for (const char* name : {"G31.TXT", "G35.TXT", "N4.TXT", "N7.TXT"}) EXPECT_FALSE(fs::exists(out / name)) << name;
   const std::string layers = ReadBytes(out / "D10B.TXT");
   size_t lines = 0;
   for (size_t p = layers.find("\r\n"); p != std::string::npos; p = layers.find("\r\n", p + 2)) ++lines;

@@ -155,8 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"OnlyRock", std::nullopt, kRock, std::nullopt, kRockLines, false},
         MergeCase{"NothingKeepsNothing", std::nullopt, std::nullopt, "old layer\n", "", true},
         MergeCase{"NothingFromNothing", std::nullopt, std::nullopt, std::nullopt, "", false},
-        MergeCase{"QuotedFieldsWithCommas", "1,\"1.0\",\"砂, 細粒\",,,,,,,,,,,,,,,,,\n", std::nullopt, std::nullopt,
-                  Layer({{1, "1"}, {2, "1.0"}, {3, "\"砂, 細粒\""}}), false}),
+        // A comma inside a field stays inside it: the field is written in quotes, so the layer
+        // file reads back with its fields where they were.
+        MergeCase{"FieldWithCommaStaysOneField", "1,\"1.0\",\"砂, 細粒\",,,,,,,,,,,,,,,,,\n", std::nullopt,
+                  std::nullopt, Layer({{1, "1"}, {2, "1.0"}, {3, "\"砂, 細粒\""}}), false}),
     [](const ::testing::TestParamInfo<MergeCase>& info) { return std::string(info.param.label); });
 
 // ---- N7 ------------------------------------------------------------------------------------------
