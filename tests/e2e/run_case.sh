@@ -41,8 +41,13 @@ run=("$bin" convert --drive "C=$root/c" --patdat "$root/patdat" --system-dir "$r
 as_user=()
 if [ "$READONLY_SOURCE" = 1 ] || [ "$READONLY_DEST" = 1 ]; then
   # Read-only folders stop nobody but root: run as an unprivileged user when we are root.
+  if [ "$(id -u)" = 0 ]; then
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    # The build tree may lie below a folder that user cannot enter: run a copy of the program.
+    cp "$bin" "$root/k5vx"
+    run[0]="$root/k5vx"
+  fi
   chmod -R a+rwX "$root"
-  if [ "$(id -u)" = 0 ]; then as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups); fi
   src_host="$root/c/$(printf '%s' "${SOURCE#*:}" | tr '\\' / | sed 's#^/##')"
   dst_host="$root/c/$(printf '%s' "${DEST#*:}" | tr '\\' / | sed 's#^/##')"
   [ "$READONLY_SOURCE" = 1 ] && chmod -R a-w "$src_host"
