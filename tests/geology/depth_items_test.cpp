@@ -218,6 +218,16 @@ TEST_F(DepthItems, MissingCodeListStopsTheRun) {
     EXPECT_FALSE(fs::exists(dest / "X6.txt"));
     WriteBytes(list, saved);
   }
+
+  // Inputs with bytes but no record (blank lines only) need no list: X6.txt is written empty.
+  for (const fs::path& list : {ini / "L9.txt", ini / "L22.txt", patdat / "L100.txt", patdat / "L23.txt"})
+    fs::remove(list);
+  WriteBytes(dest / "D40.txt", "\r\n \r\n");
+  fs::remove(dest / "G40.txt");
+  ConvertDepthItems(ctx);
+  EXPECT_EQ(test::ReadBytes(dest / "X6.txt"), "");
+  EXPECT_TRUE(fs::exists(dest / "D40.txt"));
+  EXPECT_FALSE(fs::exists(dest / "G40.txt"));  // created by the probe, deleted as empty
 }
 
 }  // namespace

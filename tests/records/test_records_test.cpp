@@ -140,8 +140,15 @@ TEST_F(TestRecords, EmptyInputAndMissingSettings) {
 }
 
 TEST_F(TestRecords, CodeListProblems) {
-  WriteCp932(dest / "N7.txt", "1,T,10,1,2,a,b\n");
   fs::remove(ini / "L8.txt");
+  // N7.txt with bytes but no record (blank lines only) needs no L8.txt: X7.txt is written empty.
+  WriteBytes(dest / "N7.txt", "\r\n  \r\n");
+  ConvertTestRecords(ctx);
+  EXPECT_EQ(test::ReadBytes(dest / "X7.txt"), "");
+  EXPECT_EQ(test::ReadBytes(dest / "N7.txt"), "\r\n  \r\n");
+  fs::remove(dest / "X7.txt");
+
+  WriteCp932(dest / "N7.txt", "1,T,10,1,2,a,b\n");
   try {
     ConvertTestRecords(ctx);
     ADD_FAILURE() << "no error";
