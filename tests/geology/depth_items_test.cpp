@@ -137,6 +137,21 @@ TEST_F(DepthItems, MergesTheStreamsByDepth) {
   }
 }
 
+TEST_F(DepthItems, MoreThanAThousandRecordsAreAllWritten) {
+  std::string d40, g40;
+  for (int i = 1; i <= 600; ++i) {
+    d40 += "1,D,1," + std::to_string(2 * i - 1) + ",0,0,0,1\n";
+    g40 += "1,G,1," + std::to_string(2 * i) + ",0,0,0,1\n";
+  }
+  WriteCp932(dest / "D40.txt", d40);
+  WriteCp932(dest / "G40.txt", g40);
+  ConvertDepthItems(ctx);
+  const auto lines = Lines();
+  ASSERT_EQ(lines.size(), 1200u);
+  EXPECT_EQ(lines[999][0] + lines[999][1] + lines[999][4], "000G1000.00");
+  EXPECT_EQ(lines[1199][0] + lines[1199][1] + lines[1199][4], "200G1200.00");
+}
+
 TEST_F(DepthItems, KeepsTheFirstTwentyItemCodes) {
   std::vector<std::string> targets, first, second;
   for (int k = 1; k <= 30; ++k) targets.push_back("項目" + std::string(k < 10 ? "0" : "") + std::to_string(k));
