@@ -191,7 +191,11 @@ void Form1::Command1_Click() {
   // the run lets events through cannot start a second run over the same files.
   if (running_) return;
   running_ = true;
+  // Turning the button off passes its focus on to the next control (the exit button); it comes
+  // back after the run unless the run put it somewhere else (a refused folder box).
+  const bool hadFocus = Command1->hasFocus();
   Command1->setEnabled(false);
+  QWidget* focusWhileOff = focusWidget();
 
   RunRequest request;
   request.sourceText = Text2->text().toStdString();
@@ -218,6 +222,7 @@ void Form1::Command1_Click() {
   Dir1->SetPath(Dir1->Path());
   Dir2->SetPath(Dir2->Path());
   Command1->setEnabled(true);
+  if (hadFocus && focusWidget() == focusWhileOff) Command1->setFocus(Qt::OtherFocusReason);
   running_ = false;
   if (closePending_) close();
 }

@@ -500,6 +500,9 @@ class Form1Tests : public QObject {
     QVERIFY(form.MsgShown());
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     QVERIFY(form.Get<QPushButton>("Command1")->isEnabled());
+    // The focus is back on the run button, not left on the exit button it moved to while the run
+    // button was off.
+    QCOMPARE(form.focusWidget(), form.Get<QWidget>("Command1"));
     QVERIFY(ItemNamed(form.Get<FolderList>("Dir1"), "VX"));  // the folder the run created is listed
 
     // Movements over the controls on the background leave the message line alone, also over
