@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <deque>
 #include <functional>
@@ -224,6 +225,8 @@ class Form1Tests : public QObject {
     TestForm form(m.platform());
     QVERIFY(form.Form_Load());
     QVERIFY(form.shown.empty());
+    const QRect screen = form.screen()->geometry();  // centred on it
+    QCOMPARE(form.pos(), QPoint(screen.left() + (screen.width() - 606) / 2, screen.top() + (screen.height() - 433) / 2));
     QCOMPARE(form.Get<QLineEdit>("Text2")->text(), expected);
     QCOMPARE(form.Get<QLineEdit>("Text1")->text(), QString());
     QCOMPARE(form.Get<QLabel>("Label3")->text(), QString());
@@ -445,6 +448,10 @@ class Form1Tests : public QObject {
     QVERIFY(!focused->text().isEmpty());
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     QVERIFY(form.isVisible());
+
+    // The exit button ends the program by closing the window.
+    QTest::mouseClick(form.Get<QPushButton>("Command2"), Qt::LeftButton);
+    QVERIFY(!form.isVisible());
   }
 
   void SuccessfulRunAndMessageLine() {
