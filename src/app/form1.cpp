@@ -166,6 +166,11 @@ bool Form1::Form_Load() {
     ShowError(DescribeError(error));
     exitRequested_ = true;
     return false;
+  } catch (const std::exception& error) {
+    // The search itself failed (the working folder gone, no memory): end with the reason shown.
+    ShowError(std::string("参照データフォルダを探せませんでした: ") + error.what());
+    exitRequested_ = true;
+    return false;
   }
   if (patdatPath_.empty()) {
     ShowMessage(kNoPatdatMessage, MsgIcon::None, MsgButtons::Ok, "");

@@ -167,6 +167,30 @@ class Form1Tests : public QObject {
     QCOMPARE(form.shown[0].icon, QMessageBox::Critical);
   }
 
+  void StartupWhenTheReferenceFolderCannotBeLookedUp() {
+    // A relative folder name while the working folder has gone away: the window says so and ends
+    // instead of breaking off.
+    Machine m;
+    const fs::path before = fs::current_path();
+    const fs::path gone = m.tp.root.path() / "gone";
+    fs::create_directories(gone);
+    fs::current_path(gone);
+    fs::remove(gone);
+    TestForm form(m.platform(), "PATDAT");
+    bool loaded = true;
+    try {
+      loaded = form.Form_Load();
+    } catch (...) {
+      fs::current_path(before);
+      QFAIL("Form_Load let an exception through");
+    }
+    fs::current_path(before);
+    QVERIFY(!loaded);
+    QVERIFY(form.ExitRequested());
+    QCOMPARE(form.shown.size(), size_t{1});
+    QCOMPARE(form.shown[0].icon, QMessageBox::Critical);
+  }
+
   void WindowLayout() {
     Machine m;
     TestForm form(m.platform());
