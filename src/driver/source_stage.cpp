@@ -215,13 +215,15 @@ void MergeLayerFiles(ConversionContext& ctx, const std::string& folder) {
   const std::string rockPath = folder + "G10.TXT";
   const std::string upperPath = folder + "D10A.TXT";
   const std::string layerPath = folder + "D10B.TXT";
-  const bool rock = ctx.platform.ProbeLength(rockPath) != 0;
+  bool rock = ctx.platform.ProbeLength(rockPath) != 0;
   const bool upper = ctx.platform.ProbeLength(upperPath) != 0;
 
-  // The rock layers start at the depth of the first G10 record.
+  // The rock layers start at the depth of the first G10 record. A rock file of nothing but blank
+  // lines holds no rock layer: taken as one, its start depth 0 would drop every upper layer.
   std::string rockStart = "0";
   if (rock) {
     TextReader first(ctx.platform.ReadFile(rockPath), rockPath);
+    rock = !first.AtEnd();
     first.ReadField();
     rockStart = first.ReadField();
   }

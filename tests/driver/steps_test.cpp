@@ -155,6 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"OnlyRock", std::nullopt, kRock, std::nullopt, kRockLines, false},
         MergeCase{"NothingKeepsNothing", std::nullopt, std::nullopt, "old layer\n", "", true},
         MergeCase{"NothingFromNothing", std::nullopt, std::nullopt, std::nullopt, "", false},
+        // A rock file of blank lines holds no rock layer: it must not cut the upper layers at 0.
+        MergeCase{"BlankRockFileCutsNothing", Upper("1", "2.0") + Upper("2", "5.0"), "\n  \n", std::nullopt,
+                  UpperLines("1", "2.0") + UpperLines("2", "5.0"), false},
         // A comma inside a field stays inside it: the field is written in quotes, so the layer
         // file reads back with its fields where they were.
         MergeCase{"FieldWithCommaStaysOneField", "1,\"1.0\",\"砂, 細粒\",,,,,,,,,,,,,,,,,\n", std::nullopt,
