@@ -78,6 +78,15 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"DestinationBadBeforeSourceData",
                     [](DriverTest& t) { fs::remove(t.Src("D10A.TXT")); fs::remove(t.Src("G10.TXT")); },
                     kSrc, "D:\\a?b", kBadPath, "D:\\a?b", FolderBox::Destination},
+        RefusalCase{"SourceBeforeDestination", nullptr, "C:\\a?b", "D:\\x*y", kBadPath, "C:\\a?b", FolderBox::Source},
+        RefusalCase{"TrailingSeparatorBeforeSameFolder", nullptr, kSrc, kSrc + "\\", kTrailing, kSrc + "\\",
+                    std::nullopt},
+        RefusalCase{"SourceDataBeforeKonnyu",
+                    [](DriverTest& t) {
+                      fs::remove(t.Src("G10.TXT"));
+                      fs::remove(t.C("PATDAT/KONNYU.TXT"));
+                    },
+                    kSrc, "D:\\VX\\DATA\\B1", kNoData, kSrc + "\\", std::nullopt},
         RefusalCase{"TrailingSeparator", nullptr, kSrc, "  D:\\VX\\B1\\  ", kTrailing, "D:\\VX\\B1\\", std::nullopt},
         RefusalCase{"DriveRootTyped", nullptr, kSrc, "D:", kTrailing, "D:\\", std::nullopt},
         RefusalCase{"DriveRootWithSeparator", nullptr, kSrc, "D:\\", kTrailing, "D:\\", std::nullopt},
