@@ -238,10 +238,19 @@ void MergeLayerFiles(ConversionContext& ctx, const std::string& folder) {
   LineWriter out(layerPath);
   if (upper) {
     TextReader in(ctx.platform.ReadFile(upperPath), upperPath);
-    while (!in.AtEnd()) {
+    for (int record = 1; !in.AtEnd(); ++record) {
       std::array<std::string, 21> f;
       for (int i = 1; i <= 20; ++i) f[static_cast<size_t>(i)] = in.ReadField();
-      if (rock && NumVal(rockStart) <= NumVal(f[2])) break;
+      if (rock && NumVal(rockStart) <= NumVal(f[2])) {
+        // A start depth that is no number (blank, most often) cuts the upper layers at its leading
+        // number, 0 for a blank: say so, as those layers do not reach the layer file.
+        if (!IsWholeNumberText(rockStart)) {
+          ctx.Warn(rockPath + ": 最初のレコードの深度 \"" + rockStart + "\" は数値ではないため " +
+                   DecimalText(NumVal(rockStart)).substr(1) + " として扱いました。D10A.TXT のレコード " +
+                   std::to_string(record) + " 以降は D10B.TXT に書き出していません。");
+        }
+        break;
+      }
       for (int i = 1; i <= 20; ++i) out.Line(QuotedField(f[static_cast<size_t>(i)]));
     }
   }

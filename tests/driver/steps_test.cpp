@@ -153,6 +153,10 @@ INSTANTIATE_TEST_SUITE_P(
                   UpperLines("1", "2.0") + UpperLines("2", "5.0"), false},
         MergeCase{"FirstUpperReachesRock", Upper("1", "10.0") + Upper("2", "11.0"), "1,10,X,Y\n", std::nullopt,
                   Layer({{1, "1"}, {2, "10"}, {11, "X"}, {14, "Y"}}), false},
+        // A first rock record without a depth starts the rock at 0: the upper layers are cut, and
+        // the run says so.
+        MergeCase{"RockStartWithoutDepthWarns", Upper("1", "2.0"), "1,,X,Y\n", std::nullopt,
+                  Layer({{1, "1"}, {11, "X"}, {14, "Y"}}), true},
         MergeCase{"OnlyRock", std::nullopt, kRock, std::nullopt, kRockLines, false},
         MergeCase{"NothingKeepsNothing", std::nullopt, std::nullopt, "old layer\n", "", true},
         MergeCase{"NothingFromNothing", std::nullopt, std::nullopt, std::nullopt, "", false},
