@@ -166,6 +166,11 @@ bool Form1::Form_Load() {
     ShowError(DescribeError(error));
     exitRequested_ = true;
     return false;
+  } catch (const std::exception& error) {
+    // The search itself failed (the working folder gone, no memory): end with the reason shown.
+    ShowError(std::string("参照データフォルダを探せませんでした: ") + error.what());
+    exitRequested_ = true;
+    return false;
   }
   if (patdatPath_.empty()) {
     ShowMessage(kNoPatdatMessage, MsgIcon::None, MsgButtons::Ok, "");
@@ -191,7 +196,11 @@ void Form1::Command1_Click() {
   // the run lets events through cannot start a second run over the same files.
   if (running_) return;
   running_ = true;
+  // Turning the button off passes its focus on to the next control (the exit button); it comes
+  // back after the run unless the run put it somewhere else (a refused folder box).
+  const bool hadFocus = Command1->hasFocus();
   Command1->setEnabled(false);
+  QWidget* focusWhileOff = focusWidget();
 
   RunRequest request;
   request.sourceText = Text2->text().toStdString();
@@ -218,6 +227,7 @@ void Form1::Command1_Click() {
   Dir1->SetPath(Dir1->Path());
   Dir2->SetPath(Dir2->Path());
   Command1->setEnabled(true);
+  if (hadFocus && focusWidget() == focusWhileOff) Command1->setFocus(Qt::OtherFocusReason);
   running_ = false;
   if (closePending_) close();
 }

@@ -95,7 +95,9 @@ class Run {
 
     if (!PrepareDestinationChain(dest)) return Cancel();
 
-    LoadSoilNameTables(ctx_, SoilTablesFolder(source));
+    const std::string tablesFolder = SoilTablesFolder(source);
+    LoadSoilNameTables(ctx_, tablesFolder);
+    WarnUnreadSourceTables(source, tablesFolder);
     // The dictionary and the legend lists are shared by every converter: hold the reference-data
     // folder from the first read of it to the end of the run, so no code is allocated twice.
     ReferenceLock lock(platform_, ui_, ctx_.PatdatPath);
@@ -115,6 +117,19 @@ class Run {
     ui_.ShowMessage(text, MsgIcon::Exclamation, MsgButtons::Ok, title);
     if (focus) ui_.FocusBox(*focus);
     return Cancel();
+  }
+
+  // The soil-name tables are read from the first four components of the source path. When the
+  // source folder lies deeper, its own G10A.TXT and D12A.TXT are copied but their names are not
+  // used: say so rather than lose them silently.
+  void WarnUnreadSourceTables(const std::string& source, const std::string& tablesFolder) {
+    if (EqualsIgnoreCase(source, tablesFolder)) return;
+    for (const char* name : {"G10A.TXT", "D12A.TXT"}) {
+      if (platform_.LengthIfExists(source + name) > 0) {
+        ctx_.Warn(source + name + ": 土質名の表は " + tablesFolder + " から読み込むため、" +
+                  "変換元フォルダのこのファイルは読み込みませんでした。");
+      }
+    }
   }
 
   RunOutcome Cancel() {

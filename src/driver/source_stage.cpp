@@ -149,7 +149,10 @@ void RewriteN7(ConversionContext& ctx) {
     const std::string o5 = RightBytes("       " + TrimBlanks(f[5]), 7);
     const std::string o6 = LeftBytes(f[6] + "        ", 8);
     const std::string o7 = LeftBytes(f[7] + "        ", 8);
-    out.Line(o1 + "," + o2 + "," + o3 + "," + o4 + "," + o5 + "," + o6 + "," + o7);
+    // A field holding a comma is written in quotes: unquoted, it would read back as two fields and
+    // shift every later record of the file.
+    out.Line(QuotedField(o1) + "," + QuotedField(o2) + "," + QuotedField(o3) + "," + QuotedField(o4) + "," +
+             QuotedField(o5) + "," + QuotedField(o6) + "," + QuotedField(o7));
   }
   CommitOutput(ctx, path, out);
 }
@@ -170,13 +173,14 @@ void RenumberG3Files(ConversionContext& ctx) {
     TextReader in(std::move(bytes), path);
     LineWriter out(path);
     // The line "1 1 ,0012.50,AB,  " is what the coded-column stage reads as a four-field record.
+    // Fields holding a comma are quoted, as in N7.TXT, so every record keeps its four fields.
     for (int n = 1; !in.AtEnd(); ++n) {
       in.ReadField();  // the source's own number is dropped
       std::string depth = in.ReadField();
       std::string code = in.ReadField();
       PadDecimal(depth, 4, 2);
-      out.Write(std::to_string(n)).Write(PrintForm(n)).Write(",").Write(depth).Write(",");
-      out.Write(LeftBytes(code + "  ", 2)).Write(",").Write("  ").EndLine();
+      out.Write(std::to_string(n)).Write(PrintForm(n)).Write(",").Write(QuotedField(depth)).Write(",");
+      out.Write(QuotedField(LeftBytes(code + "  ", 2))).Write(",").Write("  ").EndLine();
     }
     CommitOutput(ctx, path, out);
   }
@@ -203,8 +207,9 @@ void RewriteN4(ConversionContext& ctx) {
                "\" は数値ではないため、先頭の数値 " + DecimalText(NumVal(k4)).substr(1) + " として扱いました。");
     }
     const std::string k5 = RightChars("000" + DecimalText(NumVal(k4)).substr(1), 3);
-    out.Line(RightAlign(TrimBlanks(k1), 3) + "," + RightAlign(TrimBlanks(k2), 7) + "," +
-             RightAlign(TrimBlanks(k3), 7) + "," + k5);
+    // Fields holding a comma are quoted, as in N7.TXT.
+    out.Line(QuotedField(RightAlign(TrimBlanks(k1), 3)) + "," + QuotedField(RightAlign(TrimBlanks(k2), 7)) + "," +
+             QuotedField(RightAlign(TrimBlanks(k3), 7)) + "," + k5);
   }
   CommitOutput(ctx, path, out);
 }
@@ -215,13 +220,15 @@ void MergeLayerFiles(ConversionContext& ctx, const std::string& folder) {
   const std::string rockPath = folder + "G10.TXT";
   const std::string upperPath = folder + "D10A.TXT";
   const std::string layerPath = folder + "D10B.TXT";
-  const bool rock = ctx.platform.ProbeLength(rockPath) != 0;
+  bool rock = ctx.platform.ProbeLength(rockPath) != 0;
   const bool upper = ctx.platform.ProbeLength(upperPath) != 0;
 
-  // The rock layers start at the depth of the first G10 record.
+  // The rock layers start at the depth of the first G10 record. A rock file of nothing but blank
+  // lines holds no rock layer: taken as one, its start depth 0 would drop every upper layer.
   std::string rockStart = "0";
   if (rock) {
     TextReader first(ctx.platform.ReadFile(rockPath), rockPath);
+    rock = !first.AtEnd();
     first.ReadField();
     rockStart = first.ReadField();
   }
@@ -231,10 +238,19 @@ void MergeLayerFiles(ConversionContext& ctx, const std::string& folder) {
   LineWriter out(layerPath);
   if (upper) {
     TextReader in(ctx.platform.ReadFile(upperPath), upperPath);
-    while (!in.AtEnd()) {
+    for (int record = 1; !in.AtEnd(); ++record) {
       std::array<std::string, 21> f;
       for (int i = 1; i <= 20; ++i) f[static_cast<size_t>(i)] = in.ReadField();
-      if (rock && NumVal(rockStart) <= NumVal(f[2])) break;
+      if (rock && NumVal(rockStart) <= NumVal(f[2])) {
+        // A start depth that is no number (blank, most often) cuts the upper layers at its leading
+        // number, 0 for a blank: say so, as those layers do not reach the layer file.
+        if (!IsWholeNumberText(rockStart)) {
+          ctx.Warn(rockPath + ": 最初のレコードの深度 \"" + rockStart + "\" は数値ではないため " +
+                   DecimalText(NumVal(rockStart)).substr(1) + " として扱いました。D10A.TXT のレコード " +
+                   std::to_string(record) + " 以降は D10B.TXT に書き出していません。");
+        }
+        break;
+      }
       for (int i = 1; i <= 20; ++i) out.Line(QuotedField(f[static_cast<size_t>(i)]));
     }
   }

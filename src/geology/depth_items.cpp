@@ -2,17 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "common/errors.hpp"
 #include "common/numeric.hpp"
 #include "common/output.hpp"
 #include "common/text.hpp"
 #include "common/textfile.hpp"
 #include "env/patdat.hpp"
+#include "records/plain_list.hpp"
 
 namespace k5vx {
 
@@ -21,64 +22,32 @@ namespace {
 const char* const kOperation = "X6.txt の作成";
 constexpr int kItems = 15;         // items per record (flag positions)
 constexpr int kColumns = 20;       // item columns of X6.txt
-constexpr int kTargetItems = 100;  // capacity of the target item list
+constexpr size_t kTargetItems = 100;  // capacity of the target item list
 constexpr int16_t kNoCode = 9999;  // an empty column slot
 
-// The reader of a code list that the conversion needs; a missing list stops the run.
-TextReader OpenNeededList(ConversionContext& ctx, const std::string& folder, const std::string& name) {
-  const std::string path = folder + name;
-  if (!ctx.platform.IsFile(path)) {
-    auto host = ctx.platform.TryResolve(path);
-    throw FileError(kOperation, path, host ? host->string() : std::string(),
-                    "コードリスト " + name + " がありません");
-  }
-  return TextReader(ctx.platform.ReadFile(path), path);
-}
-
 // Names of the 15 items of one stream (element j - 1 names item j). A list with fewer records
-// leaves the missing names empty.
-std::array<std::string, kItems> ReadItemNames(ConversionContext& ctx, const std::string& folder,
-                                              const std::string& name) {
-  TextReader r = OpenNeededList(ctx, folder, name);
+// leaves the missing names empty; records beyond the 15th are not used.
+std::array<std::string, kItems> ReadItemNames(ConversionContext& ctx, const std::string& name) {
+  const PlainList list = ReadPlainList(ctx, ctx.IniPatdatPath, name, 2, kOperation);
   std::array<std::string, kItems> names{};
-  for (int j = 0; j < kItems && !r.AtEnd(); ++j) {
-    r.ReadField();
-    names[j] = r.ReadField();
-  }
+  for (size_t j = 0; j < names.size() && j < list.size(); ++j) names[j] = list[j][1];
   return names;
 }
 
 // The target item list: element k - 1 is target item k (at most 100 items).
 std::vector<std::string> ReadTargetItems(ConversionContext& ctx) {
-  TextReader r = OpenNeededList(ctx, ctx.PatdatPath, "L100.txt");
+  PlainList list = ReadPlainList(ctx, ctx.PatdatPath, "L100.txt", 2, kOperation);
+  KeepFirstEntries(ctx, list, kTargetItems, "L100.txt");
   std::vector<std::string> items;
-  int ignored = 0;
-  while (!r.AtEnd()) {
-    r.ReadField();
-    std::string name = r.ReadField();
-    if (static_cast<int>(items.size()) < kTargetItems)
-      items.push_back(std::move(name));
-    else
-      ++ignored;
-  }
-  if (ignored > 0)
-    ctx.Warn("L100.txt の項目が " + std::to_string(kTargetItems) + " を超えています。" +
-             std::to_string(kTargetItems + 1) + " 番目以降の " + std::to_string(ignored) +
-             " 項目は使いません。");
+  for (auto& entry : list) items.push_back(std::move(entry[1]));
   return items;
 }
 
 // The names of L23.txt, by the numeric value of their code, in file order.
 std::vector<std::pair<double, std::string>> ReadFieldThreeNames(ConversionContext& ctx) {
-  TextReader r = OpenNeededList(ctx, ctx.PatdatPath, "L23.txt");
+  PlainList list = ReadPlainList(ctx, ctx.PatdatPath, "L23.txt", 4, kOperation);
   std::vector<std::pair<double, std::string>> names;
-  while (!r.AtEnd()) {
-    double code = NumVal(r.ReadField());
-    std::string name = r.ReadField();
-    r.ReadField();
-    r.ReadField();
-    names.emplace_back(code, std::move(name));
-  }
+  for (auto& entry : list) names.emplace_back(NumVal(entry[0]), std::move(entry[1]));
   return names;
 }
 
@@ -102,26 +71,29 @@ struct Stream {
   std::vector<Record> records;  // empty for a stream without data
 };
 
-// Reads the records of a stream and works out the codes of their flagged items.
-std::vector<Record> ReadRecords(ConversionContext& ctx, const std::string& path,
-                                const std::array<std::string, kItems>& itemNames,
-                                const std::vector<std::string>& targets) {
-  std::array<int, kItems> itemCode{};
-  for (int j = 0; j < kItems; ++j) itemCode[j] = ItemCode(itemNames[j], targets);
-
+std::vector<Record> ReadRecords(ConversionContext& ctx, const std::string& path) {
   TextReader r(ctx.platform.ReadFile(path), path);
   std::vector<Record> records;
   while (!r.AtEnd()) {
     Record rec;
     for (int i = 1; i <= 8; ++i) rec.f[i] = r.ReadField();
     rec.depth = NumValF(rec.f[4]);
+    records.push_back(std::move(rec));
+  }
+  return records;
+}
+
+// Works out the codes of the flagged items of a stream's records.
+void FindItemCodes(std::vector<Record>& records, const std::array<std::string, kItems>& itemNames,
+                   const std::vector<std::string>& targets) {
+  std::array<int, kItems> itemCode{};
+  for (int j = 0; j < kItems; ++j) itemCode[j] = ItemCode(itemNames[j], targets);
+  for (Record& rec : records) {
     // The flags: trimmed, then padded or cut to 15 characters; "1" marks an item.
     const std::string flags = TrimBlanks(rec.f[8]);
     for (int j = 1; j <= kItems; ++j)
       if (MidChars(flags, j, 1) == "1" && itemCode[j - 1] != 0) rec.codes.push_back(itemCode[j - 1]);
-    records.push_back(std::move(rec));
   }
-  return records;
 }
 
 // Decimal text of a number in three columns (a positive number's text begins with a blank).
@@ -188,23 +160,31 @@ void ConvertDepthItems(ConversionContext& ctx) {
   ctx.IniPatdatPath = ReadPatdatIni(platform);
   if (ctx.IniPatdatPath.empty()) return;
 
-  const std::array<std::array<std::string, kItems>, 2> itemNames = {
-      ReadItemNames(ctx, ctx.IniPatdatPath, "L9.txt"), ReadItemNames(ctx, ctx.IniPatdatPath, "L22.txt")};
-  const std::vector<std::string> targets = ReadTargetItems(ctx);
-  const auto fieldThreeNames = ReadFieldThreeNames(ctx);
+  // The records of both streams; a file without data takes no part and is deleted.
+  for (Stream& stream : streams) {
+    if (platform.ProbeLength(stream.path) == 0)
+      platform.DeleteFile(stream.path);
+    else
+      stream.records = ReadRecords(ctx, stream.path);
+  }
+
+  // The lists are needed only when there is a record (files of blank lines only have none).
+  std::vector<std::string> targets;
+  std::vector<std::pair<double, std::string>> fieldThreeNames;
+  if (!streams[0].records.empty() || !streams[1].records.empty()) {
+    const std::array<std::array<std::string, kItems>, 2> itemNames = {ReadItemNames(ctx, "L9.txt"),
+                                                                      ReadItemNames(ctx, "L22.txt")};
+    targets = ReadTargetItems(ctx);
+    fieldThreeNames = ReadFieldThreeNames(ctx);
+    for (int s = 0; s < 2; ++s) FindItemCodes(streams[s].records, itemNames[s], targets);
+  }
 
   // The column codes: the first 20 distinct item codes met (stream 1 before stream 2, records in
   // file order, items in position order), then sorted; empty slots stay last.
   std::array<int16_t, kColumns> columns;
   columns.fill(kNoCode);
   int columnCount = 0;
-  for (int s = 0; s < 2; ++s) {
-    Stream& stream = streams[s];
-    if (platform.ProbeLength(stream.path) == 0) {
-      platform.DeleteFile(stream.path);
-      continue;
-    }
-    stream.records = ReadRecords(ctx, stream.path, itemNames[s], targets);
+  for (const Stream& stream : streams) {
     for (const Record& rec : stream.records) {
       for (int code : rec.codes) {
         if (columnCount == kColumns) break;

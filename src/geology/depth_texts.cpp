@@ -30,6 +30,12 @@ void RewriteDepthTexts(ConversionContext& ctx, std::string_view baseName) {
 
   TextReader in(ctx.platform.ReadFile(input), input);
   LineWriter out(output);
+  // Blank lines only: there is no first record, so no entry; the output stays empty rather than
+  // carrying an entry made up from nothing.
+  if (in.AtEnd()) {
+    CommitOutput(ctx, output, out);
+    return;
+  }
 
   // The first record starts entry 1 whatever its depth field holds (blank or text counts as 0).
   in.ReadField();

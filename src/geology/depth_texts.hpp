@@ -11,7 +11,8 @@ namespace k5vx {
 // Reads DestDir + baseName + ".TXT" and writes DestDir + baseName + ".TMP":
 //   RightAlign(entry number, 3) "," FormatFixed2(7, depth) "," '"' text '"'
 // A missing or empty input writes nothing (an older output stays as it was). The first record
-// always starts entry 1; a blank or non-numeric depth there counts as 0.
+// always starts entry 1; a blank or non-numeric depth there counts as 0. An input of blank lines
+// only gives an empty output.
 void RewriteDepthTexts(ConversionContext& ctx, std::string_view baseName);
 
 }  // namespace k5vx

@@ -1,6 +1,7 @@
 #include "records/test_records.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -8,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "common/errors.hpp"
 #include "common/numeric.hpp"
 #include "common/output.hpp"
 #include "common/text.hpp"
 #include "common/textfile.hpp"
 #include "env/patdat.hpp"
+#include "records/plain_list.hpp"
 
 namespace k5vx {
 
@@ -21,37 +22,23 @@ namespace {
 
 const char* const kOperation = "X7.txt の作成";
 constexpr int kKinds = 10;         // test kinds that get columns
-constexpr int kListCapacity = 100; // entries of L8.txt that are used
+constexpr size_t kListCapacity = 100;  // entries of L8.txt that are used
 
 struct Kind {
   int16_t code = 0;
   std::string name;
 };
 
-// L8.txt in the Patdat.ini folder: code, name, an unused field. Codes are whole 16-bit numbers
-// (ties round to even); an entry whose code lies outside that range matches no record.
-std::vector<std::pair<std::optional<int16_t>, std::string>> ReadKindList(ConversionContext& ctx) {
-  const std::string path = ctx.IniPatdatPath + "L8.txt";
-  if (!ctx.platform.IsFile(path)) {
-    auto host = ctx.platform.TryResolve(path);
-    throw FileError(kOperation, path, host ? host->string() : std::string(), "コードリスト L8.txt がありません");
-  }
-  TextReader r(ctx.platform.ReadFile(path), path);
-  std::vector<std::pair<std::optional<int16_t>, std::string>> list;
-  int ignored = 0;
-  while (!r.AtEnd()) {
-    std::optional<int16_t> code = ToInt16(NumVal(r.ReadField()));
-    std::string name = r.ReadField();
-    r.ReadField();
-    if (static_cast<int>(list.size()) < kListCapacity)
-      list.emplace_back(code, std::move(name));
-    else
-      ++ignored;
-  }
-  if (ignored > 0)
-    ctx.Warn("L8.txt の項目が " + std::to_string(kListCapacity) + " を超えています。" +
-             std::to_string(kListCapacity + 1) + " 番目以降の " + std::to_string(ignored) +
-             " 項目は使いません。");
+// L8.txt in the Patdat.ini folder: code, name, an unused field; the first 100 entries count. Codes
+// are whole 16-bit numbers (ties round to even); an entry whose code lies outside that range
+// matches no record.
+using KindList = std::vector<std::pair<std::optional<int16_t>, std::string>>;
+
+KindList ReadKindList(ConversionContext& ctx) {
+  PlainList entries = ReadPlainList(ctx, ctx.IniPatdatPath, "L8.txt", 3, kOperation);
+  KeepFirstEntries(ctx, entries, kListCapacity, "L8.txt");
+  KindList list;
+  for (auto& entry : entries) list.emplace_back(ToInt16(NumVal(entry[0])), std::move(entry[1]));
   return list;
 }
 
@@ -101,8 +88,9 @@ void ConvertTestRecords(ConversionContext& ctx) {
   ctx.IniPatdatPath = ReadPatdatIni(ctx.platform);
   if (ctx.IniPatdatPath.empty()) return;
 
-  const auto list = ReadKindList(ctx);
   const std::vector<TestRecord> records = ReadTestRecords(ctx, input);
+  // L8.txt is needed only when there is a record to give columns to.
+  const auto list = records.empty() ? KindList{} : ReadKindList(ctx);
 
   // The kinds that get columns: the first 10 distinct codes met that L8.txt names (with the name
   // of the code's first entry), in ascending code order.

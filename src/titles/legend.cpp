@@ -41,20 +41,40 @@ bool ReadsBackAs(const std::string& record, const std::string& code, const std::
   return readCode == code && readName == name && r.AtEnd();
 }
 
-// Appends one record to the list whose current bytes are `existing`. A list that does not end in a
-// line end gets CR LF first, so the new record never runs into the last one. A list closed by an
-// end-of-file mark (0x1A) keeps the mark at its end, after the new record: readers stop at the mark,
-// and a record behind it would never be seen again.
+// Appends one record to the list whose current bytes are `existing`. The new record must read back
+// as a record of its own:
+// - a list that does not end in a line end gets CR LF first, so the record never runs into the last
+//   one;
+// - blank lines and blanks behind the last record are dropped: each blank line would read as an
+//   empty field and shift the new record's fields by one;
+// - a last record cut short before its name (`lastRecordCut`) gets an empty name (","), or the new
+//   code would become its name;
+// - a list closed by an end-of-file mark (0x1A) keeps the mark at its end, after the new record:
+//   readers stop at the mark, and a record behind it would never be seen again.
+// A list whose bytes stay in front of the new record as they are is appended to; otherwise it is
+// rewritten whole (atomically).
 void AppendRecord(ConversionContext& ctx, const std::string& path, const std::string& existing,
-                  const std::string& record) {
-  bool eofMark = !existing.empty() && existing.back() == '\x1A';
+                  bool lastRecordCut, const std::string& record) {
+  const bool eofMark = !existing.empty() && existing.back() == '\x1A';
   std::string_view body(existing);
   if (eofMark) body.remove_suffix(1);
-  std::string lead = (!body.empty() && body.back() != '\n' && body.back() != '\r') ? "\r\n" : "";
-  if (eofMark) {
-    ctx.platform.WriteFile(path, std::string(body) + lead + record + "\x1A");
+  const size_t last = body.find_last_not_of(" \r\n");
+  const std::string_view data = body.substr(0, last == std::string_view::npos ? 0 : last + 1);
+  const std::string_view tail = body.substr(data.size());
+
+  std::string updated(data);
+  if (lastRecordCut && !data.empty() && data.back() != ',') updated += ',';
+  if (!data.empty()) {
+    const bool oneLineEnd = tail == "\r\n" || tail == "\n" || tail == "\r";
+    updated += (oneLineEnd && updated.size() == data.size()) ? std::string(tail) : "\r\n";
+  }
+  updated += record;
+  if (eofMark) updated += '\x1A';
+
+  if (updated.compare(0, existing.size(), existing) == 0) {
+    ctx.platform.AppendFile(path, std::string_view(updated).substr(existing.size()));
   } else {
-    ctx.platform.AppendFile(path, lead + record);
+    ctx.platform.WriteFile(path, updated);
   }
 }
 
@@ -118,10 +138,12 @@ std::string RegisterLegend(ConversionContext& ctx, LegendList list, std::string_
   std::string codeText;
   double largest = -999;
   bool found = false;
+  bool lastRecordCut = false;  // the data ended before the name of the last record
   {
     TextReader r(existing, path);
     while (!r.AtEnd()) {
       std::string code = r.ReadField();
+      lastRecordCut = r.AtEnd();
       std::string recordName = r.ReadField();
       largest = std::max(largest, NumVal(code));
       if (TrimBlanks(recordName) == wanted) {
@@ -141,7 +163,7 @@ std::string RegisterLegend(ConversionContext& ctx, LegendList list, std::string_
                "」を登録できません（引用符を含む名称はリストに書けません）。");
       return rules.blankCode;
     }
-    AppendRecord(ctx, path, existing, record);
+    AppendRecord(ctx, path, existing, lastRecordCut, record);
     ctx.result.legendAdditions.push_back({rules.fileName, next, wanted});
     codeText = next;
   }

@@ -79,7 +79,7 @@ std::vector<std::string> ReadTitleFile(ConversionContext& ctx, const std::string
   if (ctx.platform.ProbeLength(path) == 0) return lines;
   std::string bytes = ctx.platform.ReadFile(path);
   // An end-of-file mark closes the text; it is no part of the last line.
-  if (bytes.back() == '\x1A') bytes.pop_back();
+  if (!bytes.empty() && bytes.back() == '\x1A') bytes.pop_back();
   TextReader r(std::move(bytes), path);
   for (int n = 0; n < count && !r.AtEnd(); ++n) lines[n] = TrimTrailing(r.ReadLine());
   return lines;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <deque>
 #include <functional>
@@ -39,6 +40,15 @@ class TestForm : public Form1 {
   std::vector<Shown> shown;
   std::deque<QMessageBox::StandardButton> answers;  // for questions; Yes when it runs out
   std::function<void()> whileShown;                  // runs while a box would be open
+  std::vector<bool> busyCalls;                       // SetBusy as the run called it
+  bool pointerWasBusy = false;                       // the hourglass was up after a SetBusy(true)
+
+  void SetBusy(bool busy) override {
+    Form1::SetBusy(busy);
+    busyCalls.push_back(busy);
+    if (busy && QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor)
+      pointerWasBusy = true;
+  }
 
   template <class T>
   T* Get(const char* name) {
@@ -106,6 +116,22 @@ void MoveOver(QWidget* widget, QPoint at) {
   QTest::mouseMove(window->windowHandle(), widget->mapTo(window, at));
 }
 
+// Records the text a label showed each time it was painted.
+class PaintLog : public QObject {
+ public:
+  explicit PaintLog(QLabel* label) : label_(label) { label->installEventFilter(this); }
+  QStringList painted;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == label_ && event->type() == QEvent::Paint) painted << label_->text();
+    return false;
+  }
+
+ private:
+  QLabel* label_;
+};
+
 void DoubleClick(QListWidget* list, QListWidgetItem* item) {
   const QPoint at = list->visualItemRect(item).center();
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
@@ -136,6 +162,30 @@ class Form1Tests : public QObject {
     Machine m;
     TestForm form(m.platform(), (m.C() / "nowhere").string());
     QVERIFY(!form.Form_Load());
+    QVERIFY(form.ExitRequested());
+    QCOMPARE(form.shown.size(), size_t{1});
+    QCOMPARE(form.shown[0].icon, QMessageBox::Critical);
+  }
+
+  void StartupWhenTheReferenceFolderCannotBeLookedUp() {
+    // A relative folder name while the working folder has gone away: the window says so and ends
+    // instead of breaking off.
+    Machine m;
+    const fs::path before = fs::current_path();
+    const fs::path gone = m.tp.root.path() / "gone";
+    fs::create_directories(gone);
+    fs::current_path(gone);
+    fs::remove(gone);
+    TestForm form(m.platform(), "PATDAT");
+    bool loaded = true;
+    try {
+      loaded = form.Form_Load();
+    } catch (...) {
+      fs::current_path(before);
+      QFAIL("Form_Load let an exception through");
+    }
+    fs::current_path(before);
+    QVERIFY(!loaded);
     QVERIFY(form.ExitRequested());
     QCOMPARE(form.shown.size(), size_t{1});
     QCOMPARE(form.shown[0].icon, QMessageBox::Critical);
@@ -199,6 +249,8 @@ class Form1Tests : public QObject {
     TestForm form(m.platform());
     QVERIFY(form.Form_Load());
     QVERIFY(form.shown.empty());
+    const QRect screen = form.screen()->geometry();  // centred on it
+    QCOMPARE(form.pos(), QPoint(screen.left() + (screen.width() - 606) / 2, screen.top() + (screen.height() - 433) / 2));
     QCOMPARE(form.Get<QLineEdit>("Text2")->text(), expected);
     QCOMPARE(form.Get<QLineEdit>("Text1")->text(), QString());
     QCOMPARE(form.Get<QLabel>("Label3")->text(), QString());
@@ -420,6 +472,10 @@ class Form1Tests : public QObject {
     QVERIFY(!focused->text().isEmpty());
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     QVERIFY(form.isVisible());
+
+    // The exit button ends the program by closing the window.
+    QTest::mouseClick(form.Get<QPushButton>("Command2"), Qt::LeftButton);
+    QVERIFY(!form.isVisible());
   }
 
   void SuccessfulRunAndMessageLine() {
@@ -436,9 +492,33 @@ class Form1Tests : public QObject {
     form.Get<QLineEdit>("Text2")->setText("C:\\ganban\\P01\\B-1");
     text1->setText("D:\\VX\\DATA\\SITE\\B1");
     bool busyWhileAsked = false;
-    form.whileShown = [&] { busyWhileAsked = QApplication::overrideCursor() != nullptr; };
+    PaintLog paints(status);
+    QStringList paintedBeforeQuestion;
+    form.whileShown = [&] {
+      busyWhileAsked = QApplication::overrideCursor() != nullptr;
+      if (paintedBeforeQuestion.isEmpty()) paintedBeforeQuestion = paints.painted;
+    };
 
     QTest::mouseClick(form.Get<QPushButton>("Command1"), Qt::LeftButton);
+
+    // The progress text reached the screen before the run went on; the run button stayed off and
+    // the hourglass was up while the dataset was converted.
+    QVERIFY2(paintedBeforeQuestion.contains(U("只今変換中！　しばらくお待ちください。")),
+             qPrintable(paintedBeforeQuestion.join('|')));
+    QVERIFY(!form.shown[0].runButtonEnabled);
+    QVERIFY(form.pointerWasBusy);
+    QVERIFY(!form.busyCalls.empty() && !form.busyCalls.back());
+
+    // The whole conversion ran: every target file is in the destination, the count file is rewritten.
+    const fs::path out = m.D() / "VX" / "DATA" / "SITE" / "B1";
+    for (const char* name : {"titl01.txt", "titl02.txt", "X1.txt", "X3.txt", "X4.txt", "X5.txt", "X6.txt",
+                             "X7.txt", "X11.txt", "X12.TXT", "R13.txt", "R30.txt", "R31.txt", "R32.txt",
+                             "R33.txt", "R34.txt", "R35.txt", "R41.txt", "R72.txt"}) {
+      QVERIFY2(fs::exists(out / name), name);
+    }
+    for (const char* name : {"titl01.txt", "X1.txt", "X4.txt", "X7.txt", "X11.txt"})
+      QVERIFY2(fs::file_size(out / name) > 0, name);
+    QVERIFY(test::ReadBytes(out / "CNT.TXT").starts_with("DA\r\nSITE\r\nB1\r\n\r\n"));
 
     // One question (the destination chain is created on Yes), then the message line; any later
     // box only lists the run's warnings.
@@ -449,9 +529,11 @@ class Form1Tests : public QObject {
     QVERIFY(!busyWhileAsked);
     QCOMPARE(status->text(), U("変換が正常に終了しました。"));
     QVERIFY(form.MsgShown());
-    QVERIFY(fs::exists(m.D() / "VX" / "DATA" / "SITE" / "B1" / "CNT.TXT"));
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     QVERIFY(form.Get<QPushButton>("Command1")->isEnabled());
+    // The focus is back on the run button, not left on the exit button it moved to while the run
+    // button was off.
+    QCOMPARE(form.focusWidget(), form.Get<QWidget>("Command1"));
     QVERIFY(ItemNamed(form.Get<FolderList>("Dir1"), "VX"));  // the folder the run created is listed
 
     // Movements over the controls on the background leave the message line alone, also over

@@ -118,6 +118,33 @@ TEST_F(RecordReader, PositionsFieldsAndShortLastRecord) {
   CloseRecordFile(ctx);
 }
 
+// A file that stops in the middle of its last record (no line end) was cut off: the missing
+// fields are empty and the run is warned, naming the file and the line. A last record that ends
+// in a line end or a comma is no truncation, and neither are trailing empty lines.
+TEST_F(RecordReader, FileCutOffInItsLastRecordWarns) {
+  struct Case {
+    const char* bytes;
+    size_t warnings;
+  } cases[] = {
+      {"1,a,b\r\n2,c", 1}, {"1,a,b\r\n2,c\r\n", 0}, {"1,a,b\r\n2,c,", 0}, {"1\r\na\r\n\r\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    ctx.result.warnings.clear();
+    Write(c.bytes);
+    ASSERT_EQ(Open(), 0);
+    for (ReadRecord(ctx, 3, 1); ctx.RecPos[1] != -999; ReadRecord(ctx, 3, 1)) {
+    }
+    CloseRecordFile(ctx);
+    ASSERT_EQ(ctx.result.warnings.size(), c.warnings);
+    if (c.warnings) {
+      EXPECT_NE(ctx.result.warnings[0].find("C:\\data\\N2.TXT: 2 行目"), std::string::npos);
+      EXPECT_EQ(ctx.Fld[2], "c");
+      EXPECT_EQ(ctx.Fld[3], "");
+    }
+  }
+}
+
 TEST_F(RecordReader, ClosedChannelBadSlotAndLongCount) {
   ctx.RecPos[3] = 5;
   ReadRecord(ctx, 2, 3);

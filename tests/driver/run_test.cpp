@@ -78,6 +78,15 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"DestinationBadBeforeSourceData",
                     [](DriverTest& t) { fs::remove(t.Src("D10A.TXT")); fs::remove(t.Src("G10.TXT")); },
                     kSrc, "D:\\a?b", kBadPath, "D:\\a?b", FolderBox::Destination},
+        RefusalCase{"SourceBeforeDestination", nullptr, "C:\\a?b", "D:\\x*y", kBadPath, "C:\\a?b", FolderBox::Source},
+        RefusalCase{"TrailingSeparatorBeforeSameFolder", nullptr, kSrc, kSrc + "\\", kTrailing, kSrc + "\\",
+                    std::nullopt},
+        RefusalCase{"SourceDataBeforeKonnyu",
+                    [](DriverTest& t) {
+                      fs::remove(t.Src("G10.TXT"));
+                      fs::remove(t.C("PATDAT/KONNYU.TXT"));
+                    },
+                    kSrc, "D:\\VX\\DATA\\B1", kNoData, kSrc + "\\", std::nullopt},
         RefusalCase{"TrailingSeparator", nullptr, kSrc, "  D:\\VX\\B1\\  ", kTrailing, "D:\\VX\\B1\\", std::nullopt},
         RefusalCase{"DriveRootTyped", nullptr, kSrc, "D:", kTrailing, "D:\\", std::nullopt},
         RefusalCase{"DriveRootWithSeparator", nullptr, kSrc, "D:\\", kTrailing, "D:\\", std::nullopt},
@@ -210,6 +219,31 @@ TEST_F(DriverTest, JapaneseFolderNames) {
   RunOutcome outcome = Run("C:\\地盤\\現場Ａ\\孔１", "D:\\変換結果\\孔１");
   ASSERT_EQ(outcome.status, RunStatus::Converted);
   EXPECT_EQ(ReadCp932(D("変換結果/孔１/CNT.TXT")), "孔１\n\n\n\n\n\n\n\n\n\n");
+}
+
+// The soil-name tables come from the first four components of the source path. A deeper source
+// folder's own G10A.TXT and D12A.TXT are then not read: the run says so instead of losing the
+// names silently.
+TEST_F(DriverTest, TablesOfADeeperSourceFolderAreReportedUnread) {
+  WriteCp932(C("ganban/P01/B-1/sub/G10.TXT"), "1,3.00,950,\n");
+  WriteCp932(C("ganban/P01/B-1/sub/G10A.TXT"), "950,Ms,泥岩,\n");
+  WriteBytes(C("ganban/P01/B-1/sub/D12A.TXT"), "");  // empty: nothing is lost
+  WriteCp932(C("ganban/P01/B-1/G10A.TXT"), "951,Ss,砂岩,\n");
+  RunOutcome outcome = Run("C:\\ganban\\P01\\B-1\\sub", "D:\\OUT");
+  ASSERT_EQ(outcome.status, RunStatus::Converted);
+  ASSERT_EQ(outcome.result.warnings.size(), 1u);
+  const std::string& w = outcome.result.warnings[0];
+  EXPECT_EQ(w.rfind("C:\\ganban\\P01\\B-1\\sub\\G10A.TXT: ", 0), 0u) << w;
+  EXPECT_NE(w.find("C:\\ganban\\P01\\B-1\\"), std::string::npos) << w;
+
+  // The source folder itself (four components) gives no such warning.
+  ScriptedUi again;
+  WriteCp932(Src("G10.TXT"), "1,3.00,951,\n");
+  fs::remove_all(D("OUT"));
+  fs::create_directories(D("OUT"));
+  RunOutcome plain = RunConversion(tp.platform, again, {kSrc, "D:\\OUT", "C:\\PATDAT\\"});
+  ASSERT_EQ(plain.status, RunStatus::Converted);
+  EXPECT_EQ(plain.result.warnings, std::vector<std::string>{});
 }
 
 TEST_F(DriverTest, CaseDuplicatesStopTheRunBeforeAnythingIsWritten) {

@@ -2,6 +2,7 @@
 // the three rewrites.
 #include <gtest/gtest.h>
 
+#include "common/textfile.hpp"
 #include "driver/source_stage.hpp"
 #include "fixture.hpp"
 
@@ -152,9 +153,16 @@ INSTANTIATE_TEST_SUITE_P(
                   UpperLines("1", "2.0") + UpperLines("2", "5.0"), false},
         MergeCase{"FirstUpperReachesRock", Upper("1", "10.0") + Upper("2", "11.0"), "1,10,X,Y\n", std::nullopt,
                   Layer({{1, "1"}, {2, "10"}, {11, "X"}, {14, "Y"}}), false},
+        // A first rock record without a depth starts the rock at 0: the upper layers are cut, and
+        // the run says so.
+        MergeCase{"RockStartWithoutDepthWarns", Upper("1", "2.0"), "1,,X,Y\n", std::nullopt,
+                  Layer({{1, "1"}, {11, "X"}, {14, "Y"}}), true},
         MergeCase{"OnlyRock", std::nullopt, kRock, std::nullopt, kRockLines, false},
         MergeCase{"NothingKeepsNothing", std::nullopt, std::nullopt, "old layer\n", "", true},
         MergeCase{"NothingFromNothing", std::nullopt, std::nullopt, std::nullopt, "", false},
+        // A rock file of blank lines holds no rock layer: it must not cut the upper layers at 0.
+        MergeCase{"BlankRockFileCutsNothing", Upper("1", "2.0") + Upper("2", "5.0"), "\n  \n", std::nullopt,
+                  UpperLines("1", "2.0") + UpperLines("2", "5.0"), false},
         // A comma inside a field stays inside it: the field is written in quotes, so the layer
         // file reads back with its fields where they were.
         MergeCase{"FieldWithCommaStaysOneField", "1,\"1.0\",\"砂, 細粒\",,,,,,,,,,,,,,,,,\n", std::nullopt,
@@ -180,15 +188,21 @@ TEST_F(StepTest, RewriteN7FixesWidthsAndCodes) {
   WriteCp932(Out("N7.TXT"),
              " 1 ,a標準貫入試験,16,  1.50 ,2.00,abcdefghij,x\n"
              "12,ab,5,-0.5,12345678,,全角文字列\n"
-             "1234,\"a,b\",27,,,,\n");
+             "1234,\"a,b\",27,,,,\"砂, 細粒\"\n"
+             "3,SPT-3,10,3.15,3.45,8,30\n");
   RewriteN7(ctx);
   // The second field is cut after byte 6, which splits 貫 (its half becomes a blank); the test
-  // codes 16, 5 and 27 become " 9", "5 " and 21.
+  // codes 16, 5 and 27 become " 9", "5 " and 21. A field holding a comma is written in quotes:
+  // unquoted it would read back as two fields and shift every later record.
   EXPECT_EQ(ReadCp932(Out("N7.TXT")),
             "  1,a標準 , 9,   1.50,   2.00,abcdefgh,x       \n"
             " 12,ab    ,5 ,   -0.5,2345678,        ,全角文字\n"
-            "234,a,b   ,21,       ,       ,        ,        \n");
+            "234,\"a,b   \",21,       ,       ,        ,\"砂, 細粒\"\n"
+            "  3,SPT-3 ,12,   3.15,   3.45,8       ,30      \n");
   EXPECT_FALSE(fs::exists(Out("N7_WK.TXT")));
+  TextReader back(ReadBytes(Out("N7.TXT")), "N7.TXT");
+  for (int i = 0; i < 3 * 7; ++i) back.ReadField();
+  EXPECT_EQ(back.ReadField(), "3") << "the fourth record starts where it should";
 }
 
 TEST_F(StepTest, RewriteN7WithoutDataLeavesAnEmptyFile) {
@@ -200,14 +214,14 @@ TEST_F(StepTest, RewriteN7WithoutDataLeavesAnEmptyFile) {
 // ---- G31 to G35 ----------------------------------------------------------------------------------
 
 TEST_F(StepTest, RenumberG3FilesOnlyTheThreeFieldForm) {
-  WriteCp932(Out("G31.TXT"), "0,12.5,AB\n7,3,C\n9,,甲乙\n");
+  WriteCp932(Out("G31.TXT"), "0,12.5,AB\n7,3,C\n9,,甲乙\n4,5,\"D,E\"\n");
   const std::string fourFields = "1,2.5,AB,X\n2,3.0,CD,Y\n";
   WriteCp932(Out("G32.TXT"), fourFields);
   WriteCp932(Out("G34.TXT"), "1,1234.567,abc\n");
   RenumberG3Files(ctx);
   // The odd-looking line is what the coded-column stage reads as a four-field record.
   EXPECT_EQ(ReadBytes(Out("G31.TXT")),
-            Cp932("1 1 ,0012.50,AB,  \n2 2 ,0003.00,C ,  \n3 3 ,,甲,  \n"));
+            Cp932("1 1 ,0012.50,AB,  \n2 2 ,0003.00,C ,  \n3 3 ,,甲,  \n4 4 ,0005.00,\"D,\",  \n"));
   EXPECT_EQ(ReadCp932(Out("G32.TXT")), fourFields);
   EXPECT_EQ(ReadCp932(Out("G34.TXT")), "1 1 ,1234.56,ab,  \n");
   for (const char* name : {"G33.TXT", "G35.TXT"}) EXPECT_EQ(fs::file_size(Out(name)), 0u) << name;
@@ -259,6 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
         N4Case{"Fraction", "5,1,2,3.5", "  5,      1,      2,3.5", false},
         N4Case{"Negative", "6,1,2,-5", "  6,      1,      2,005", false},
         N4Case{"JapaneseCountsCharacters", "7,深度一二三四五六,2,8", "  7,度一二三四五六,      2,008", false},
+        N4Case{"CommaStaysInsideItsField", "7,\"1,5\",2,8", "  7,\"    1,5\",      2,008", false},
         N4Case{"TextWithLeadingNumber", "8,1,2,12abc", "  8,      1,      2,012", true},
         N4Case{"Text", "9,1,2,abc", "  9,      1,      2,000", true}),
     [](const ::testing::TestParamInfo<N4Case>& info) { return std::string(info.param.label); });

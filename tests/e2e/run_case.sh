@@ -41,8 +41,13 @@ run=("$bin" convert --drive "C=$root/c" --patdat "$root/patdat" --system-dir "$r
 as_user=()
 if [ "$READONLY_SOURCE" = 1 ] || [ "$READONLY_DEST" = 1 ]; then
   # Read-only folders stop nobody but root: run as an unprivileged user when we are root.
+  if [ "$(id -u)" = 0 ]; then
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    # The build tree may lie below a folder that user cannot enter: run a copy of the program.
+    cp "$bin" "$root/k5vx"
+    run[0]="$root/k5vx"
+  fi
   chmod -R a+rwX "$root"
-  if [ "$(id -u)" = 0 ]; then as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups); fi
   src_host="$root/c/$(printf '%s' "${SOURCE#*:}" | tr '\\' / | sed 's#^/##')"
   dst_host="$root/c/$(printf '%s' "${DEST#*:}" | tr '\\' / | sed 's#^/##')"
   [ "$READONLY_SOURCE" = 1 ] && chmod -R a-w "$src_host"
@@ -64,13 +69,28 @@ if [ "${K5VX_E2E_UPDATE:-0}" = 1 ]; then
 fi
 
 fail=0
-first_difference() {  # the first differing line of each side, shown as UTF-8
-  local want=$1 got=$2
-  local n
-  n=$(cmp "$want" "$got" 2>/dev/null | sed -n 's/.* line \([0-9]*\)$/\1/p')
-  [ -n "$n" ] || n=$(( $(wc -l <"$want") + 1 ))
-  echo "    line $n expected: $(sed -n "${n}p" "$want" | iconv -f CP932 -t UTF-8 2>/dev/null | tr -d '\r')"
-  echo "    line $n actual:   $(sed -n "${n}p" "$got" | iconv -f CP932 -t UTF-8 2>/dev/null | tr -d '\r')"
+show_line() {  # file n: line n as UTF-8, its line end shown when it is not CR LF
+  local file=$1 n=$2 lines raw
+  lines=$(wc -l <"$file")
+  if [ "$n" -gt "$lines" ] && { [ "$n" -gt $((lines + 1)) ] || [ -z "$(tail -c 1 "$file")" ]; }; then
+    echo "(end of file)"; return
+  fi
+  raw=$(sed -n "${n}p" "$file" | iconv -f CP932 -t UTF-8 2>/dev/null) || raw="$(sed -n "${n}p" "$file" | od -An -c | tr -s ' ' | head -c 200) (not CP932)"
+  local ending=""
+  if [ "$n" -gt "$lines" ]; then ending=" [no line end]"
+  elif [ "${raw%$'\r'}" = "$raw" ]; then ending=" [LF]"; fi
+  raw=${raw%$'\r'}
+  printf '%s%s\n' "${raw//$'\r'/[CR]}" "$ending"
+}
+first_difference() {  # the first differing line of each side
+  local want=$1 got=$2 out n
+  out=$(cmp "$want" "$got" 2>&1)
+  n=$(printf '%s' "$out" | sed -n 's/.*, line \([0-9]*\)$/\1/p')
+  if [ -n "$n" ] && [[ "$out" == *"EOF on"* ]]; then n=$((n + 1));
+  elif [ -z "$n" ]; then n=$(printf '%s' "$out" | sed -n 's/.* line \([0-9]*\)$/\1/p'); fi
+  [ -n "$n" ] || n=1
+  echo "    line $n expected: $(show_line "$want" "$n")"
+  echo "    line $n actual:   $(show_line "$got" "$n")"
 }
 compare_tree() {  # expected actual label
   local want=$1 got=$2 label=$3
@@ -91,7 +111,8 @@ compare_tree "$case_dir/expected/c" "$root/c" "C:"
 compare_tree "$case_dir/expected/patdat" "$root/patdat" "PATDAT"
 compare_tree "$case_dir/expected/prog" "$root/prog" "program folder"
 for s in stdout stderr; do
-  if ! cmp -s "$case_dir/expected/$s.txt" "$root/$s.txt"; then
+  if [ ! -f "$case_dir/expected/$s.txt" ]; then echo "  expected/$s.txt: missing"; fail=1
+  elif ! cmp -s "$case_dir/expected/$s.txt" "$root/$s.txt"; then
     echo "  $s differs:"; diff "$case_dir/expected/$s.txt" "$root/$s.txt" | head -20; fail=1
   fi
 done

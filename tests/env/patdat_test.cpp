@@ -45,6 +45,14 @@ TEST_F(PatdatSearch, OwnDriveFirstThenTheDrivesInLetterOrder) {
   EXPECT_EQ(Find(), "D:\\work\\PATDAT\\");
 }
 
+TEST_F(PatdatSearch, AProgramAtADriveRootLooksForPatdatInThatRoot) {
+  tp.platform.SetProgramDir(D(""));
+  Dictionary(C("PATDAT"));
+  Dictionary(D("PATDAT"));
+  EXPECT_EQ(Find(), "D:\\PATDAT\\");
+  EXPECT_EQ(ui.eventsRun, 0);  // found beside the program: no drive is walked
+}
+
 TEST_F(PatdatSearch, TheRootsFolderComesBeforeADeeperOne) {
   Dictionary(C("A/PATDAT"));  // "A" is listed before "PATDAT"
   Dictionary(C("PATDAT"));
@@ -127,6 +135,8 @@ TEST_F(PatdatIni, LineTwoGivesTheFolder) {
       {"[PATDAT]\n", ""},                                           // no line 2
       {"[PATDAT]", ""},
       {"[PATDAT]\n\nD:\\DATA\\\n", ""},                              // line 2 blank
+      {"[PATDAT]\n   \nD:\\DATA\\\n", ""},                           // line 2 all blanks
+      {"[PATDAT]\n\"  D:\\DATA\\  \"\n", "D:\\DATA\\"},                // blanks inside quotes
   };
   for (const Case& c : cases) {
     test::WriteCp932(Settings(), c.content);

@@ -137,6 +137,21 @@ TEST_F(DepthItems, MergesTheStreamsByDepth) {
   }
 }
 
+TEST_F(DepthItems, MoreThanAThousandRecordsAreAllWritten) {
+  std::string d40, g40;
+  for (int i = 1; i <= 600; ++i) {
+    d40 += "1,D,1," + std::to_string(2 * i - 1) + ",0,0,0,1\n";
+    g40 += "1,G,1," + std::to_string(2 * i) + ",0,0,0,1\n";
+  }
+  WriteCp932(dest / "D40.txt", d40);
+  WriteCp932(dest / "G40.txt", g40);
+  ConvertDepthItems(ctx);
+  const auto lines = Lines();
+  ASSERT_EQ(lines.size(), 1200u);
+  EXPECT_EQ(lines[999][0] + lines[999][1] + lines[999][4], "000G1000.00");
+  EXPECT_EQ(lines[1199][0] + lines[1199][1] + lines[1199][4], "200G1200.00");
+}
+
 TEST_F(DepthItems, KeepsTheFirstTwentyItemCodes) {
   std::vector<std::string> targets, first, second;
   for (int k = 1; k <= 30; ++k) targets.push_back("項目" + std::string(k < 10 ? "0" : "") + std::to_string(k));
@@ -218,6 +233,16 @@ TEST_F(DepthItems, MissingCodeListStopsTheRun) {
     EXPECT_FALSE(fs::exists(dest / "X6.txt"));
     WriteBytes(list, saved);
   }
+
+  // Inputs with bytes but no record (blank lines only) need no list: X6.txt is written empty.
+  for (const fs::path& list : {ini / "L9.txt", ini / "L22.txt", patdat / "L100.txt", patdat / "L23.txt"})
+    fs::remove(list);
+  WriteBytes(dest / "D40.txt", "\r\n \r\n");
+  fs::remove(dest / "G40.txt");
+  ConvertDepthItems(ctx);
+  EXPECT_EQ(test::ReadBytes(dest / "X6.txt"), "");
+  EXPECT_TRUE(fs::exists(dest / "D40.txt"));
+  EXPECT_FALSE(fs::exists(dest / "G40.txt"));  // created by the probe, deleted as empty
 }
 
 }  // namespace

@@ -45,6 +45,8 @@ TEST_F(DepthTexts, JoinsContinuationRecordsAndNumbersTheEntries) {
       {"non-numeric first depth counts as 0", "1,深度,A\n", "  1,   0.00,\"A\"\n"},
       {"first record lacking fields", "1\n", "  1,   0.00,\"\"\n"},
       {"a quote inside the text is not doubled", "1,1,a\"b\n", "  1,   1.00,\"a\"b\"\n"},
+      // Bytes but no record (blank lines only): no entry is made up, the output is empty.
+      {"blank lines only", "\n  \n", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -11,8 +11,10 @@
 
 #include "common/text.hpp"
 #include "common/textfile.hpp"
+#include "driver/run.hpp"
 #include "geology/dictionary.hpp"
 #include "support/support.hpp"
+#include "test_paths.hpp"
 
 namespace k5vx {
 namespace {
@@ -105,6 +107,52 @@ TEST_F(ReferenceLockTest, TwoConvertersNeverGiveTheSameCode) {
     for (const auto& [code, names] : census.codes) EXPECT_EQ(names.size(), 1u) << "code " << code;
   }
   EXPECT_EQ(Count(tp.root / "c" / "PATDAT" / "XKISHITU.TXT").codes.size(), 3u + 13u);
+}
+
+// Two whole conversions of the sample borehole at once, as two processes, against one reference
+// folder to which every layer name of the sample is new.
+TEST(ReferenceLockRuns, TwoConversionsAtOnceAddEveryNameOnce) {
+  test::TestPlatform tp;
+  const fs::path examples = fs::path(K5VX_SOURCE_DIR) / "examples";
+  fs::copy(examples / "c", tp.root / "c", fs::copy_options::recursive);
+  const fs::path ref = tp.root / "prog" / "PATDAT";
+  fs::copy(examples / "PATDAT", ref, fs::copy_options::recursive);
+  WriteCp932(ref / "kishitu.txt", "0001,表土,    ,    ,    ,0000\n");
+  WriteCp932(ref / "XKISHITU.TXT", "0001,表土,,,,0\n4001,軟岩,,,,0\n");
+  const std::string patdat = tp.platform.Display(ref) + "/";
+
+  // Exit code of a run: 10 when it added names, 11 when it added none, 1 on failure.
+  auto convert = [&](const std::string& dest) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      int code = 1;
+      try {
+        test::ScriptedUi ui;
+        RunOutcome outcome = RunConversion(tp.platform, ui, {"C:\\ganban\\P01\\B-1", dest, patdat});
+        if (outcome.status == RunStatus::Converted) code = outcome.result.dictionaryAdditions.empty() ? 11 : 10;
+      } catch (...) {
+      }
+      _exit(code);
+    }
+    return pid;
+  };
+  pid_t first = convert("D:\\OUT1");
+  pid_t second = convert("D:\\OUT2");
+  ASSERT_GT(first, 0);
+  ASSERT_GT(second, 0);
+  // Whichever run takes the folder second finds every name already added.
+  std::multiset<int> exits = {ExitCode(first), ExitCode(second)};
+  EXPECT_EQ(exits, (std::multiset<int>{10, 11}));
+
+  const Census kishitu = Count(ref / "kishitu.txt");
+  const Census supplement = Count(ref / "XKISHITU.TXT");
+  EXPECT_GT(kishitu.names.size(), 3u);
+  for (const Census* census : {&kishitu, &supplement}) {
+    for (const auto& [name, count] : census->names) EXPECT_EQ(count, 1) << name;
+    for (const auto& [code, names] : census->codes) EXPECT_EQ(names.size(), 1u) << "code " << code;
+  }
+  for (const auto& [name, count] : kishitu.names) EXPECT_EQ(supplement.names.count(name), 1u) << name;
+  EXPECT_EQ(ReadBytes(tp.root / "d" / "OUT1" / "X1.txt"), ReadBytes(tp.root / "d" / "OUT2" / "X1.txt"));
 }
 
 TEST_F(ReferenceLockTest, ASecondConverterSaysItWaitsAndThenGoesOn) {

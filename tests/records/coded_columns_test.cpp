@@ -48,7 +48,8 @@ TEST_F(CodedColumnsTest, EachFamilyUsesItsOwnListInTheFixedOrder) {
 }
 
 TEST_F(CodedColumnsTest, CodeColumnsAndNames) {
-  List("L19.txt", "1,非常に緩い\n2,緩い\n4,密な\n7,旧名\n0,ゼロ\n7,非常に密な\n");
+  List("L19.txt", "1,非常に緩い\n2,緩い\n4,密な\n7,旧名\n0,ゼロ\n7,非常に密な\n"
+                  "32767,上限\n32768,範囲外\n-32768,下限\n-32769,範囲外\n");
   struct Row {
     std::string field3;
     std::string field4;
@@ -60,6 +61,9 @@ TEST_F(CodedColumnsTest, CodeColumnsAndNames) {
       {"2.5", "3.5", ".5,緩い,.5,密な"},    // ties to even: 2 and 4; the column keeps 2 characters
       {"1E5", "-1", "E5,,-1,"},             // outside 16 bits: no name
       {"\" 4\"", "12345678", " 4,密な,56,"},  // a quoted blank kept; cut to 6, then rightmost 2
+      {"32767", "32768", "67,上限,68,"},    // the 16-bit limits: 32768 finds no name, even listed
+      {"-32768", "-327690", "68,下限,69,"},  // cut to 6 characters first: -32769 finds no name
+      {"32767.5", "-.5", "7.,上限,.5,"},    // cut to "32767."; -0.5 ties to 0: no lookup
   };
   std::string records, expected;
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -105,7 +109,7 @@ TEST_F(CodedColumnsTest, MissingListStopsTheFamilyThatNeedsIt) {
 
 TEST_F(CodedColumnsTest, R72ColumnsAndShortNames) {
   List("L18.txt", "1,CH\n3,CM\n");
-  List("L18b.txt", "1,良\n1,優\n2,CH\n3,ABCD\n4,良好\n0,零\n");
+  List("L18b.txt", "1,良\n1,優\n2,CH\n3,ABCD\n4,良好\n0,零\n5,ｺｳｼﾝ\n6,Aｱ\n");
   struct Row {
     std::string fields;    // fields 3 to 6
     std::string expected;  // after the record prefix
@@ -117,6 +121,9 @@ TEST_F(CodedColumnsTest, R72ColumnsAndShortNames) {
       {"1,12,4,x", "  1,012,,004,良 ,x"},          // a double-byte character cut in half: blank
       {"1,1234,0,x", "  1,234,,000,   ,x"},         // code 0 finds nothing: three blanks
       {"1,1,9,x", "  1,001,,009,   ,x"},            // no entry: three blanks
+      {"1,1,5,x", "  1,001,,005,ｺｳｼ,x"},            // half-width katakana: one byte each
+      {"1,1,6,x", "  1,001,,006,Aｱ ,x"},            // a name shorter than 3 bytes is padded
+      {"1,1,2.5,x", "  1,001,,2.5,   ,x"},          // no rounding here: 2.5 matches neither 2 nor 3
   };
   std::string records, expected;
   for (size_t i = 0; i < rows.size(); ++i) {

@@ -64,6 +64,7 @@ TEST(IntervalLengthColumn, SinglePrecisionTruncated) {
   } cases[] = {
       {1.00f, 1.50f, "50"}, {1.0f, 1.3f, "29"},  // 1.3 is held slightly below 1.3
       {2.0f, 0.0f, "   "},  {3.0f, 1.0f, "-200"}, {1.0f, 1.0f, "0"}, {0.0f, 12.34f, "1234"},
+      {0.0f, 0.57f, "57"},  // 56.99999928 rounds to 57 in single precision (double would give 56)
   };
   for (const auto& c : cases) EXPECT_EQ(IntervalLengthColumn(c.top, c.bottom), c.expected) << c.top << " " << c.bottom;
 }
@@ -140,8 +141,15 @@ TEST_F(TestRecords, EmptyInputAndMissingSettings) {
 }
 
 TEST_F(TestRecords, CodeListProblems) {
-  WriteCp932(dest / "N7.txt", "1,T,10,1,2,a,b\n");
   fs::remove(ini / "L8.txt");
+  // N7.txt with bytes but no record (blank lines only) needs no L8.txt: X7.txt is written empty.
+  WriteBytes(dest / "N7.txt", "\r\n  \r\n");
+  ConvertTestRecords(ctx);
+  EXPECT_EQ(test::ReadBytes(dest / "X7.txt"), "");
+  EXPECT_EQ(test::ReadBytes(dest / "N7.txt"), "\r\n  \r\n");
+  fs::remove(dest / "X7.txt");
+
+  WriteCp932(dest / "N7.txt", "1,T,10,1,2,a,b\n");
   try {
     ConvertTestRecords(ctx);
     ADD_FAILURE() << "no error";

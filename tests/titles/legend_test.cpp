@@ -120,8 +120,22 @@ TEST_F(LegendTest, RegisterFindsOrAppendsTheName) {
        Cp932("1,a\n2,b\n") + "\x1A"},
       {"comma in the name is quoted", LegendList::L2, Cp932("1,a\n"), "A,B", "2",
        Cp932("1,a\n2,\"A,B\"\n")},
-      {"list of blank lines starts at 1", LegendList::L2, Cp932("\n\n"), "x", "1",
-       Cp932("\n\n1,x\n")},
+      {"list of blank lines starts at 1", LegendList::L2, Cp932("\n\n"), "x", "1", Cp932("1,x\n")},
+      // Blank lines behind the last record would read as empty fields in front of the new one.
+      {"blank line at the end dropped", LegendList::L2, Cp932("1,a\n\n"), "b", "2",
+       Cp932("1,a\n2,b\n")},
+      {"blank lines and blanks at the end", LegendList::L2, Cp932("1,a  \n  \n\n "), "b", "2",
+       Cp932("1,a\n2,b\n")},
+      {"blank lines before the end mark", LegendList::L2, Cp932("1,a\n\n") + "\x1A", "b", "2",
+       Cp932("1,a\n2,b\n") + "\x1A"},
+      {"LF-only line end kept", LegendList::L2, "1,a\n", "b", "2", "1,a\n2,b\r\n"},
+      // A last record without its name would take the new code as its name.
+      {"last record without a name", LegendList::L2, Cp932("1,a\n4"), "b", "5",
+       Cp932("1,a\n4,\n5,b\n")},
+      {"last record without a name, line end", LegendList::L2, Cp932("1,a\n4\n"), "b", "5",
+       Cp932("1,a\n4,\n5,b\n")},
+      {"last record with an empty name", LegendList::L2, Cp932("1,a\n4,\n"), "b", "5",
+       Cp932("1,a\n4,\n5,b\n")},
       {"missing list, blank name", LegendList::L1, std::nullopt, "        ", "  ", std::nullopt},
       {"missing list reads as empty", LegendList::L2, std::nullopt, "x", "1", Cp932("1,x\n")},
   };
@@ -155,6 +169,28 @@ TEST_F(LegendTest, AppendedNamesAreFoundAgainOnTheNextRun) {
     EXPECT_EQ(RegisterLegend(ctx, LegendList::L2, name), code);
   }
   EXPECT_TRUE(ctx.result.warnings.empty());
+}
+
+TEST_F(LegendTest, AppendedRecordReadsBackAsItsOwnRecordWhateverTheListEndsIn) {
+  // Each list, once "b" is appended, must give "b" for its new code and find "b" again on the next
+  // run instead of appending it once more.
+  const std::string lists[] = {
+      Cp932("1,a\n"),        Cp932("1,a"),           Cp932("1,a\n\n"),          Cp932("1,a\n \n"),
+      Cp932("1,a\n\n\n  "), Cp932("\n"),           Cp932("1,a\n\n") + "\x1A", Cp932("1,a\n4"),
+      Cp932("1,a\n4\n\n"),  Cp932("1,a\n\"4\""),   Cp932("1,a\n4,"),
+  };
+  for (const std::string& list : lists) {
+    SCOPED_TRACE(::testing::PrintToString(list));
+    WriteBytes(listFile(LegendList::L2), list);
+    ctx.result.legendAdditions.clear();
+    const std::string code = RegisterLegend(ctx, LegendList::L2, "b");
+    ASSERT_EQ(ctx.result.legendAdditions.size(), 1u);
+    EXPECT_EQ(RegisterLegend(ctx, LegendList::L2, "b"), code);
+    EXPECT_EQ(ctx.result.legendAdditions.size(), 1u) << ReadBytes(listFile(LegendList::L2));
+    std::string cell = code;
+    LookupLegendName(ctx, LegendList::L2, cell);
+    EXPECT_EQ(cell, "b");
+  }
 }
 
 TEST_F(LegendTest, NameThatCannotBeWrittenBackIsNotRegistered) {

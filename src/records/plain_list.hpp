@@ -1,0 +1,26 @@
+// The plain lists of the depth item table and the test record file (L9.txt, L22.txt and L8.txt in
+// the Patdat.ini folder, L100.txt and L23.txt in PATDAT): read to their end with the delimited-field
+// reader, a fixed number of fields per entry.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/context.hpp"
+
+namespace k5vx {
+
+// The entries of one list in file order; element i - 1 of an entry is its field i.
+using PlainList = std::vector<std::vector<std::string>>;
+
+// Reads `folder` + `name` with `fieldsPerEntry` fields per entry. A missing list stops the run with
+// a FileError for `operation` naming it.
+PlainList ReadPlainList(ConversionContext& ctx, const std::string& folder, std::string_view name,
+                        int fieldsPerEntry, std::string_view operation);
+
+// Keeps the first `capacity` entries of list `name`; the entries beyond are dropped with a warning.
+void KeepFirstEntries(ConversionContext& ctx, PlainList& list, size_t capacity, std::string_view name);
+
+}  // namespace k5vx
