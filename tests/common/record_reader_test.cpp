@@ -120,13 +120,15 @@ TEST_F(RecordReader, PositionsFieldsAndShortLastRecord) {
 
 // A file that stops in the middle of its last record (no line end) was cut off: the missing
 // fields are empty and the run is warned, naming the file and the line. A last record that ends
-// in a line end or a comma is no truncation, and neither are trailing empty lines.
+// in a line end or a comma is no truncation, and neither are trailing empty lines nor a final end
+// mark (the writer finished the file; the mark is no part of the last field).
 TEST_F(RecordReader, FileCutOffInItsLastRecordWarns) {
   struct Case {
     const char* bytes;
     size_t warnings;
   } cases[] = {
       {"1,a,b\r\n2,c", 1}, {"1,a,b\r\n2,c\r\n", 0}, {"1,a,b\r\n2,c,", 0}, {"1\r\na\r\n\r\n", 0},
+      {"1,a,b\r\n2,c\x1A", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
@@ -139,6 +141,8 @@ TEST_F(RecordReader, FileCutOffInItsLastRecordWarns) {
     ASSERT_EQ(ctx.result.warnings.size(), c.warnings);
     if (c.warnings) {
       EXPECT_NE(ctx.result.warnings[0].find("C:\\data\\N2.TXT: 2 行目"), std::string::npos);
+    }
+    if (std::string(c.bytes).rfind("1,a,b", 0) == 0) {
       EXPECT_EQ(ctx.Fld[2], "c");
       EXPECT_EQ(ctx.Fld[3], "");
     }
