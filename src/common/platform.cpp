@@ -542,6 +542,14 @@ std::vector<std::string> Platform::ListFiles(std::string_view folder) const {
   return ListEntries(TryResolve(folder), EntryKind::File);
 }
 
+std::vector<std::string> Platform::ListFilesChecked(std::string_view folder) const {
+  const fs::path host = Resolve(folder);
+  std::error_code ec;
+  fs::directory_iterator probe(host, ec);
+  if (ec) throw FileError("一覧の取得", Named(folder, host), host.string(), Reason(ec.value()));
+  return ListEntries(host, EntryKind::File);
+}
+
 std::vector<std::string> Platform::ListDirs(std::string_view folder) const {
   return ListEntries(TryResolve(folder), EntryKind::Folder);
 }

@@ -99,6 +99,9 @@ class Platform {
   // Regular files of a folder, sorted by name; names beginning with "." are hidden. A missing
   // folder gives an empty list.
   std::vector<std::string> ListFiles(std::string_view folder) const;
+  // The same, but a folder that is missing or cannot be read raises FileError("一覧の取得", ...):
+  // for the copy of a dataset, where an unreadable folder must not look like an empty one.
+  std::vector<std::string> ListFilesChecked(std::string_view folder) const;
   // Subfolders of a folder, sorted; hidden ones and symbolic links are left out.
   std::vector<std::string> ListDirs(std::string_view folder) const;
   int32_t FCount(std::string_view folder) const { return static_cast<int32_t>(ListFiles(folder).size()); }

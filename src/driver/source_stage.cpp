@@ -14,7 +14,7 @@ namespace k5vx {
 // ---- copy ----------------------------------------------------------------------------------------
 
 std::vector<std::string> ListSourceFiles(const Platform& platform, const std::string& sourcePath) {
-  std::vector<std::string> names = platform.ListFiles(sourcePath);
+  std::vector<std::string> names = platform.ListFilesChecked(sourcePath);
   std::map<std::string, std::string> seen;  // upper-case name -> first spelling
   for (const std::string& name : names) {
     auto [it, inserted] = seen.emplace(AsciiUpper(name), name);

@@ -374,6 +374,18 @@ TEST_F(PlatformFiles, ListingsAreSortedAndHideDotNames) {
   EXPECT_EQ(p.DCount("C:\\ds\\"), 2);
   EXPECT_TRUE(p.ListFiles("C:\\nowhere\\").empty());
   EXPECT_EQ(p.FCount("relative"), 0);
+
+  // The checked listing, used to copy a dataset, never passes a folder it cannot read off as empty.
+  EXPECT_EQ(p.ListFilesChecked("C:\\DS\\"), p.ListFiles("C:\\DS\\"));
+  for (const char* folder : {"C:\\nowhere\\", "C:\\ds\\b.txt\\"}) {
+    try {
+      p.ListFilesChecked(folder);
+      ADD_FAILURE() << folder;
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.operation(), "一覧の取得") << folder;
+      EXPECT_NE(e.file().find("C:\\"), std::string::npos) << e.file();
+    }
+  }
 }
 
 TEST_F(PlatformFiles, DrivesAndDisplay) {
