@@ -10,7 +10,11 @@ std::string Compose(const std::string& operation, const std::string& file, const
   if (!file.empty()) {
     if (!text.empty()) text += ": ";
     text += file;
-    if (!hostPath.empty() && hostPath != file) text += " (" + hostPath + ")";
+    if (!hostPath.empty() && hostPath != file) {
+      text += " (";
+      text += hostPath;
+      text += ")";
+    }
   }
   if (!reason.empty()) {
     if (!text.empty()) text += "\n";
