@@ -6,17 +6,7 @@ its remarks N3_1.txt, N13.TXT, G30.TXT to G35.TXT, G72.TXT.
 Code lists (examples/PATDAT/): l10.txt, L4.txt, L13.txt to L19.txt, L18b.txt.
 Every file is CP932 with CR LF line ends.
 """
-import os
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-BOREHOLE = os.path.join(HERE, "..", "c", "ganban", "P01", "B-1")
-PATDAT = os.path.join(HERE, "..", "PATDAT")
-
-
-def write(folder, name, lines):
-    os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, name), "wb") as f:
-        f.write("".join(line + "\r\n" for line in lines).encode("cp932"))
+from sample_files import BOREHOLE, PATDAT, write
 
 
 # ---- code lists -------------------------------------------------------------------------------

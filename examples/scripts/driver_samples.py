@@ -8,17 +8,7 @@ D12A.TXT (the borehole's own name tables), D12.TXT (becomes N4.TXT), D11.TXT, D7
 Reference data (examples/PATDAT/): kishitu.txt, XKISHITU.TXT, KONNYU.TXT.
 Every file is CP932 with CR LF line ends.
 """
-import os
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-BOREHOLE = os.path.join(HERE, "..", "c", "ganban", "P01", "B-1")
-PATDAT = os.path.join(HERE, "..", "PATDAT")
-
-
-def write(folder, name, lines):
-    os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, name), "wb") as f:
-        f.write("".join(line + "\r\n" for line in lines).encode("cp932"))
+from sample_files import BOREHOLE, PATDAT, write
 
 
 def layer(no, depth, colour="", note="", codes=("", "", "", "", "", ""), rest=("",) * 6):

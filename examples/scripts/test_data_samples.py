@@ -6,13 +6,12 @@ Source files (examples/c/ganban/P01/B-1/): D30.TXT (becomes N5.TXT) with N5.hed 
 Code lists: examples/PATDAT/L23.txt and L100.txt; examples/INI/ (the folder Patdat.ini names):
 L8.txt, L9.txt, L22.txt. Every file is CP932 with CR LF line ends.
 """
-import os
-root = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
+from sample_files import EXAMPLES, write
+
+
 def put(rel, lines):
-    path = os.path.join(root, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, 'wb') as f:
-        f.write(''.join(l + '\r\n' for l in lines).encode('cp932'))
+    write(EXAMPLES, rel, lines)
+
 
 b1 = 'c/ganban/P01/B-1/'
 # D30.TXT -> N5.TXT: number, depth, blows, penetration (cm), blows and penetration of three 10 cm steps

@@ -92,24 +92,21 @@ TEST_F(RecordReader, PositionsFieldsAndShortLastRecord) {
   ctx.Fld[0] = "index 0";
   ASSERT_EQ(Open(), 0);
 
-  ReadRecord(ctx, 3, 7);
-  EXPECT_EQ(ctx.RecPos[7], 1);
-  EXPECT_EQ(ctx.Fld[1], "1");
-  EXPECT_EQ(ctx.Fld[2], " a,b ");
-  EXPECT_EQ(ctx.Fld[3], "x");
-
-  ReadRecord(ctx, 3, 7);
-  EXPECT_EQ(ctx.RecPos[7], 14);
-  EXPECT_EQ(ctx.Fld[1], "22");
-  EXPECT_EQ(ctx.Fld[2], "y");
-  EXPECT_EQ(ctx.Fld[3], "z");
-
-  // The last record is cut short: its missing fields are empty, not the previous record's.
-  ReadRecord(ctx, 3, 7);
-  EXPECT_EQ(ctx.RecPos[7], 24);
-  EXPECT_EQ(ctx.Fld[1], "3");
-  EXPECT_EQ(ctx.Fld[2], "");
-  EXPECT_EQ(ctx.Fld[3], "");
+  const struct {
+    int32_t recPos;
+    std::string fields[3];
+  } records[] = {
+      {1, {"1", " a,b ", "x"}},
+      {14, {"22", "y", "z"}},
+      // The last record is cut short: its missing fields are empty, not the previous record's.
+      {24, {"3", "", ""}},
+  };
+  for (const auto& r : records) {
+    SCOPED_TRACE(r.recPos);
+    ReadRecord(ctx, 3, 7);
+    EXPECT_EQ(ctx.RecPos[7], r.recPos);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(ctx.Fld[i], r.fields[i - 1]) << "field " << i;
+  }
 
   ReadRecord(ctx, 3, 7);
   EXPECT_EQ(ctx.RecPos[7], -999);

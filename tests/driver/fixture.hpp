@@ -9,6 +9,7 @@
 
 #include "common/context.hpp"
 #include "driver/run.hpp"
+#include "support/stage_test.hpp"
 #include "support/support.hpp"
 
 namespace k5vx::test {
@@ -55,17 +56,9 @@ class DriverTest : public ::testing::Test {
 };
 
 // A context whose destination folder D:\OUT\ exists, for the single steps.
-class StepTest : public ::testing::Test {
+class StepTest : public StageTest {
  protected:
-  StepTest() : ctx(tp.platform, ui) {
-    fs::create_directories(Out(""));
-    ctx.DestDir = "D:\\OUT\\";
-  }
-  fs::path Out(const std::string& name) const { return tp.root / "d" / "OUT" / name; }
-
-  TestPlatform tp;
-  ScriptedUi ui;
-  ConversionContext ctx;
+  fs::path Out(const std::string& name) const { return dest / name; }
 };
 
 }  // namespace k5vx::test

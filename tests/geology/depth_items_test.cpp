@@ -1,13 +1,13 @@
 // ConvertDepthItems: D40.txt and G40.txt merged by depth into X6.txt with the item columns.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/context.hpp"
 #include "common/errors.hpp"
 #include "geology/depth_items.hpp"
+#include "support/stage_test.hpp"
 #include "support/support.hpp"
 #include "test_paths.hpp"
 
@@ -15,17 +15,9 @@ namespace k5vx {
 namespace {
 
 using test::ReadCp932;
+using test::Split;
 using test::WriteBytes;
 using test::WriteCp932;
-
-std::vector<std::string> Split(const std::string& text, char sep) {
-  std::vector<std::string> parts;
-  std::string part;
-  std::istringstream in(text);
-  while (std::getline(in, part, sep)) parts.push_back(part);
-  if (!text.empty() && text.back() == sep) parts.push_back("");
-  return parts;
-}
 
 // "name,name,..." as a two-field list (field 1 a running number).
 std::string List(const std::vector<std::string>& names) {
@@ -34,15 +26,9 @@ std::string List(const std::vector<std::string>& names) {
   return text;
 }
 
-class DepthItems : public ::testing::Test {
+class DepthItems : public test::StageTest {
  protected:
   void SetUp() override {
-    dest = tp.root / "c" / "B-1";
-    ini = tp.root / "d" / "INI";
-    patdat = tp.root / "d" / "PATDAT";
-    fs::create_directories(dest);
-    ctx.DestDir = "C:\\B-1\\";
-    ctx.PatdatPath = "D:\\PATDAT\\";
     WriteCp932(tp.root / "sys" / "Patdat.ini", "[PATDAT]\nD:\\INI\\\n");
     WriteCp932(ini / "L9.txt", List({"標準貫入試験", "試料採取", "PS検層"}));
     WriteCp932(ini / "L22.txt", List({"現場透水試験", "孔内水平載荷試験", "該当なし"}));
@@ -62,10 +48,7 @@ class DepthItems : public ::testing::Test {
     return lines;
   }
 
-  test::TestPlatform tp;
-  test::ScriptedUi ui;
-  ConversionContext ctx{tp.platform, ui};
-  fs::path dest, ini, patdat;
+  const fs::path ini = tp.root / "d" / "INI";
 };
 
 TEST(SortDistinctDepths, SortsAndKeepsEachDepthOnce) {

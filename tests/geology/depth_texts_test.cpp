@@ -5,6 +5,7 @@
 
 #include "common/context.hpp"
 #include "geology/depth_texts.hpp"
+#include "support/stage_test.hpp"
 #include "support/support.hpp"
 
 namespace k5vx {
@@ -14,19 +15,7 @@ using test::ReadCp932;
 using test::WriteBytes;
 using test::WriteCp932;
 
-class DepthTexts : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dest = tp.root / "c" / "OUT";
-    fs::create_directories(dest);
-    ctx.DestDir = "C:\\OUT\\";
-  }
-
-  test::TestPlatform tp;
-  test::ScriptedUi ui;
-  ConversionContext ctx{tp.platform, ui};
-  fs::path dest;
-};
+using DepthTexts = test::StageTest;
 
 TEST_F(DepthTexts, JoinsContinuationRecordsAndNumbersTheEntries) {
   const struct {

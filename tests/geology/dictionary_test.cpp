@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/errors.hpp"
+#include "support/stage_test.hpp"
 #include "support/support.hpp"
 
 namespace k5vx {
@@ -14,21 +15,12 @@ using test::ReadCp932;
 using test::WriteBytes;
 using test::WriteCp932;
 
-class Dictionary : public ::testing::Test {
+class Dictionary : public test::StageTest {
  protected:
-  Dictionary() : ctx(tp.platform, ui) {
-    ctx.PatdatPath = "C:\\PATDAT\\";
-    fs::create_directories(Ref());
-  }
-  fs::path Ref() { return tp.root / "c" / "PATDAT"; }
-  fs::path Kishitu() { return Ref() / "KISHITU.TXT"; }
-  fs::path Supplement() { return Ref() / "XKISHITU.TXT"; }
+  fs::path Kishitu() { return patdat / "KISHITU.TXT"; }
+  fs::path Supplement() { return patdat / "XKISHITU.TXT"; }
   fs::path Marker() { return tp.platform.ProgramDir() / "PATADD.txt"; }
   std::string Resolve(const std::string& name) { return ResolveGeologyCode(ctx, name, 0); }
-
-  test::TestPlatform tp;
-  test::ScriptedUi ui;
-  ConversionContext ctx;
 };
 
 const char* const kBase = "0100,砂,    ,    ,    ,0000\n0200,粘土,    ,    ,    ,0000\n";
@@ -106,7 +98,7 @@ TEST_F(Dictionary, ANewNameGetsTheNextCodeBeforeTheFirstCodeOf4000) {
     EXPECT_EQ(Resolve("新土"), c.code);
     EXPECT_EQ(ReadCp932(Supplement()), c.after);
     EXPECT_EQ(ReadCp932(Kishitu()), std::string(kBase) + c.code + ",新土,    ,    ,    ,0000\n");
-    EXPECT_FALSE(fs::exists(Ref() / "XKISHITU.TMP"));
+    EXPECT_FALSE(fs::exists(patdat / "XKISHITU.TMP"));
     EXPECT_TRUE(fs::exists(Marker()));
     ASSERT_EQ(ctx.result.dictionaryAdditions.size(), 1u);
     EXPECT_EQ(ctx.result.dictionaryAdditions[0].name, "新土");
@@ -194,7 +186,7 @@ TEST_F(Dictionary, KonnyuTable) {
   }
   EXPECT_EQ(FindKonnyuCode(ctx, "粘土"), "0000");  // empty table
 
-  WriteCp932(Ref() / "konnyu.txt",
+  WriteCp932(patdat / "konnyu.txt",
              "5,粘土,a,b,100,1\n\n12345,砂,,,,\n70000,礫,,,,\nabc,岩,,,,\n-3,貝殻,,,,\n7,粘土,,,,\n");
   EXPECT_TRUE(KonnyuTableExists(tp.platform, ctx.PatdatPath));
   LoadKonnyuTable(ctx, ctx.PatdatPath);
@@ -207,7 +199,7 @@ TEST_F(Dictionary, KonnyuTable) {
 
   std::string many;
   for (int i = 1; i <= 205; ++i) many += std::to_string(i) + ",n" + std::to_string(i) + ",,,,\n";
-  WriteCp932(Ref() / "konnyu.txt", many);
+  WriteCp932(patdat / "konnyu.txt", many);
   ctx.result.warnings.clear();
   LoadKonnyuTable(ctx, ctx.PatdatPath);
   EXPECT_EQ(ctx.KonnyuTable.size(), kKonnyuCapacity);

@@ -1,5 +1,4 @@
-// A destination folder C:\OUT\ and a reference-data folder C:\PATDAT\ on a scratch drive, with CP932
-// fixture writers and a check that a run stops with an error naming a given file.
+// The stage context (destination D:\OUT\, reference data C:\PATDAT\) with CP932 fixture writers and a check that a run stops with an error naming a given file.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,19 +8,13 @@
 
 #include "common/context.hpp"
 #include "common/errors.hpp"
+#include "support/stage_test.hpp"
 #include "support/support.hpp"
 
 namespace k5vx::test {
 
-class CodeListFixture : public ::testing::Test {
+class CodeListFixture : public StageTest {
  protected:
-  CodeListFixture() {
-    fs::create_directories(dest);
-    fs::create_directories(patdat);
-    ctx.DestDir = "C:\\OUT\\";
-    ctx.PatdatPath = "C:\\PATDAT\\";
-  }
-
   void Dest(const std::string& name, const std::string& text) { WriteCp932(dest / name, text); }
   void List(const std::string& name, const std::string& text) { WriteCp932(patdat / name, text); }
   std::string Out(const std::string& name) { return ReadCp932(dest / name); }
@@ -37,12 +30,6 @@ class CodeListFixture : public ::testing::Test {
     ADD_FAILURE() << "no error raised";
     return ConversionError("", "", "");
   }
-
-  TestPlatform tp;
-  ScriptedUi ui;
-  ConversionContext ctx{tp.platform, ui};
-  fs::path dest = tp.root.path() / "c" / "OUT";
-  fs::path patdat = tp.root.path() / "c" / "PATDAT";
 };
 
 }  // namespace k5vx::test

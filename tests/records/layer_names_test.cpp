@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/stage_test.hpp"
 #include "support/support.hpp"
 
 namespace k5vx {
@@ -15,27 +16,19 @@ std::string LayerRecord(int n, const std::string& depth, const std::string& code
   return std::to_string(n) + "," + depth + ",a,b,c,d,e,f," + codes + ",p,q,r,s,t,u\n";
 }
 
-class LayerNames : public ::testing::Test {
+class LayerNames : public test::StageTest {
  protected:
-  LayerNames() : ctx(tp.platform, ui) {
-    ctx.DestDir = "D:\\OUT\\";
-    ctx.PatdatPath = "C:\\PATDAT\\";
-    fs::create_directories(Dest());
-    WriteCp932(tp.root / "c" / "PATDAT" / "KISHITU.TXT", "0100,砂,    ,    ,    ,0000\n");
-    WriteCp932(tp.root / "c" / "PATDAT" / "XKISHITU.TXT", "1000,礫,,,,0\n4000,岩,,,,0\n");
+  LayerNames() {
+    WriteCp932(patdat / "KISHITU.TXT", "0100,砂,    ,    ,    ,0000\n");
+    WriteCp932(patdat / "XKISHITU.TXT", "1000,礫,,,,0\n4000,岩,,,,0\n");
     ctx.soilTables.soil = {{0, "表土"}, {300, "砂"}, {500, "シルト"}, {600, "粘性土"}};
     ctx.soilTables.modifier = {{10, "砂質"}};
     ctx.soilTables.admixture = {{2, "礫混り"}};
   }
-  fs::path Dest() { return tp.root / "d" / "OUT"; }
-
-  test::TestPlatform tp;
-  test::ScriptedUi ui;
-  ConversionContext ctx;
 };
 
 TEST_F(LayerNames, X1HoldsTheDictionaryCodeAndTheNameOfEveryLayer) {
-  WriteCp932(Dest() / "D10B.TXT",
+  WriteCp932(dest / "D10B.TXT",
              LayerRecord(1, "1.50", "2,10,500,,,") +     // new name
              LayerRecord(2, "2.3", "0,0,300,,,") +       // in KISHITU.TXT
              LayerRecord(3, "10.25", ",,,,,") +          // blank name: empty code column
@@ -43,7 +36,7 @@ TEST_F(LayerNames, X1HoldsTheDictionaryCodeAndTheNameOfEveryLayer) {
              LayerRecord(5, "12", "0,0,300,0,0,600"));   // alternation, new
   ctx.RecPos[0] = -999;  // left by an earlier file: must not end this loop
   ConvertLayerNames(ctx);
-  EXPECT_EQ(ReadCp932(Dest() / "X1.txt"),
+  EXPECT_EQ(ReadCp932(dest / "X1.txt"),
             "  1,   1.50,1001,礫混り砂質シルト\n"
             "  2,    2.3,0100,砂\n"
             "  3,  10.25,,\n"
@@ -57,18 +50,18 @@ TEST_F(LayerNames, X1HoldsTheDictionaryCodeAndTheNameOfEveryLayer) {
 
 TEST_F(LayerNames, X1IsWrittenEmptyWhenThereAreNoLayers) {
   for (bool present : {false, true}) {
-    if (present) WriteCp932(Dest() / "D10B.TXT", "");
-    fs::remove(Dest() / "X1.txt");
+    if (present) WriteCp932(dest / "D10B.TXT", "");
+    fs::remove(dest / "X1.txt");
     ConvertLayerNames(ctx);
-    ASSERT_TRUE(fs::exists(Dest() / "X1.txt"));
-    EXPECT_EQ(fs::file_size(Dest() / "X1.txt"), 0u);
+    ASSERT_TRUE(fs::exists(dest / "X1.txt"));
+    EXPECT_EQ(fs::file_size(dest / "X1.txt"), 0u);
   }
 }
 
 TEST_F(LayerNames, X4HoldsTheSourceNameAndItsKonnyuCode) {
   ctx.soilTables.source = {{3, "粘土"}, {4, "砂礫"}, {5, "貝殻"}};
   ctx.KonnyuTable = {{77, ""}, {12, "粘土"}, {12345, "砂礫"}};
-  WriteCp932(Dest() / "N4.TXT",
+  WriteCp932(dest / "N4.TXT",
              "1,2.00,x,3\n"
              "2,3.5,x,4\n"
              "3,4,x,9\n"     // no such source entry: empty name, "0000"
@@ -76,7 +69,7 @@ TEST_F(LayerNames, X4HoldsTheSourceNameAndItsKonnyuCode) {
              "5,6,x,3.0\n");
   ctx.RecPos[2] = -999;
   ConvertIntervalNames(ctx);
-  EXPECT_EQ(ReadCp932(Dest() / "X4.txt"),
+  EXPECT_EQ(ReadCp932(dest / "X4.txt"),
             "  1,   2.00,       ,0012,粘土\n"
             "  2,    3.5,       ,2345,砂礫\n"
             "  3,      4,       ,0000,\n"
@@ -86,10 +79,10 @@ TEST_F(LayerNames, X4HoldsTheSourceNameAndItsKonnyuCode) {
 
 TEST_F(LayerNames, NoX4WithoutIntervals) {
   ConvertIntervalNames(ctx);
-  EXPECT_FALSE(fs::exists(Dest() / "X4.txt"));
-  WriteCp932(Dest() / "N4.TXT", "");
+  EXPECT_FALSE(fs::exists(dest / "X4.txt"));
+  WriteCp932(dest / "N4.TXT", "");
   ConvertIntervalNames(ctx);
-  EXPECT_FALSE(fs::exists(Dest() / "X4.txt"));
+  EXPECT_FALSE(fs::exists(dest / "X4.txt"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "driver/run.hpp"
 #include "records/record_loop.hpp"
+#include "support/stage_test.hpp"
 #include "support/support.hpp"
 #include "test_paths.hpp"
 
@@ -15,30 +16,22 @@ namespace {
 using test::ReadCp932;
 using test::WriteCp932;
 
-class RecordStage : public ::testing::Test {
+class RecordStage : public test::StageTest {
  protected:
-  RecordStage() : ctx(tp.platform, ui) {
-    ctx.DestDir = "D:\\OUT\\";
-    ctx.PatdatPath = "C:\\PATDAT\\";
-    fs::create_directories(Dest());
-    WriteCp932(tp.root / "c" / "PATDAT" / "KISHITU.TXT", "0100,砂,    ,    ,    ,0000\n");
+  RecordStage() {
+    WriteCp932(patdat / "KISHITU.TXT", "0100,砂,    ,    ,    ,0000\n");
     ctx.soilTables.soil = {{300, "砂"}};
     ctx.soilTables.source = {{3, "粘土"}};
     ctx.KonnyuTable = {{12, "粘土"}};
   }
-  fs::path Dest() { return tp.root / "d" / "OUT"; }
-
-  test::TestPlatform tp;
-  test::ScriptedUi ui;
-  ConversionContext ctx;
 };
 
 TEST_F(RecordStage, LayerFilesComeFirstInTheirOrder) {
-  WriteCp932(Dest() / "D10B.TXT", "1,1.00,,,,,,,0,0,300,,,,,,,,,\n");
-  WriteCp932(Dest() / "N4.TXT", "1,1.00,x,3\n");
+  WriteCp932(dest / "D10B.TXT", "1,1.00,,,,,,,0,0,300,,,,,,,,,\n");
+  WriteCp932(dest / "N4.TXT", "1,1.00,x,3\n");
   ConvertRecordFiles(ctx);
-  EXPECT_EQ(ReadCp932(Dest() / "X1.txt"), "  1,   1.00,0100,砂\n");
-  EXPECT_EQ(ReadCp932(Dest() / "X4.txt"), "  1,   1.00,       ,0012,粘土\n");
+  EXPECT_EQ(ReadCp932(dest / "X1.txt"), "  1,   1.00,0100,砂\n");
+  EXPECT_EQ(ReadCp932(dest / "X4.txt"), "  1,   1.00,       ,0012,粘土\n");
   ASSERT_GE(ctx.result.filesWritten.size(), 2u);
   EXPECT_NE(ctx.result.filesWritten[0].find("X1.txt"), std::string::npos);
   EXPECT_NE(ctx.result.filesWritten[1].find("X4.txt"), std::string::npos);
@@ -46,10 +39,10 @@ TEST_F(RecordStage, LayerFilesComeFirstInTheirOrder) {
 
 TEST_F(RecordStage, AnEmptyDatasetLeavesOnlyAnEmptyX1) {
   ConvertRecordFiles(ctx);
-  EXPECT_TRUE(fs::exists(Dest() / "X1.txt"));
-  EXPECT_EQ(fs::file_size(Dest() / "X1.txt"), 0u);
-  EXPECT_FALSE(fs::exists(Dest() / "X4.txt"));
-  EXPECT_FALSE(fs::exists(Dest() / "D10B.TXT"));  // the record reader never creates a missing file
+  EXPECT_TRUE(fs::exists(dest / "X1.txt"));
+  EXPECT_EQ(fs::file_size(dest / "X1.txt"), 0u);
+  EXPECT_FALSE(fs::exists(dest / "X4.txt"));
+  EXPECT_FALSE(fs::exists(dest / "D10B.TXT"));  // the record reader never creates a missing file
 }
 
 TEST(RecordPrefix, TheLineNumberKeepsItsLastThreeDigits) {
@@ -63,9 +56,9 @@ TEST(RecordPrefix, TheLineNumberKeepsItsLastThreeDigits) {
 TEST_F(RecordStage, TheThousandthLineCarries000) {
   std::string intervals;
   for (int i = 1; i <= 1001; ++i) intervals += std::to_string(i) + "," + std::to_string(i) + ".5,x,3\n";
-  WriteCp932(Dest() / "N4.TXT", intervals);
+  WriteCp932(dest / "N4.TXT", intervals);
   ConvertRecordFiles(ctx);
-  const std::string x4 = ReadCp932(Dest() / "X4.txt");
+  const std::string x4 = ReadCp932(dest / "X4.txt");
   EXPECT_NE(x4.find("\n999,  999.5,       ,0012,粘土\n000, 1000.5,       ,0012,粘土\n001, 1001.5,"),
             std::string::npos);
 }
@@ -81,8 +74,8 @@ TEST(RecordStageOrder, TheSampleBoreholeWritesTheFamiliesInTheirOrder) {
   fs::copy(examples / "INI", tp.root / "INI", options);
   WriteCp932(tp.root / "sys" / "Patdat.ini", "[PATDAT]\n" + (tp.root / "INI").string() + "/\n");
 
-  const std::string patdat = tp.platform.Display(tp.root / "prog" / "PATDAT") + "/";
-  RunOutcome outcome = RunConversion(tp.platform, ui, {"C:\\ganban\\P01\\B-1", "D:\\OUT\\B-1", patdat});
+  const std::string reference = tp.platform.Display(tp.root / "prog" / "PATDAT") + "/";
+  RunOutcome outcome = RunConversion(tp.platform, ui, {"C:\\ganban\\P01\\B-1", "D:\\OUT\\B-1", reference});
   ASSERT_EQ(outcome.status, RunStatus::Converted);
 
   const std::vector<std::string> order = {"X1.txt",  "X4.txt",  "X11.txt", "X3.txt",  "X12.TXT", "X5.txt",

@@ -7,6 +7,7 @@
 #include "common/context.hpp"
 #include "common/errors.hpp"
 #include "records/test_data.hpp"
+#include "support/stage_test.hpp"
 #include "support/support.hpp"
 #include "test_paths.hpp"
 
@@ -18,21 +19,11 @@ using test::ReadCp932;
 using test::WriteBytes;
 using test::WriteCp932;
 
-class TestDataFamilies : public ::testing::Test {
+class TestDataFamilies : public test::StageTest {
  protected:
-  void SetUp() override {
-    dest = tp.root / "c" / "B-1";
-    fs::create_directories(dest);
-    ctx.DestDir = "C:\\B-1\\";
-  }
   void Put(const std::string& name, const std::string& text) { WriteCp932(dest / name, text); }
   std::string Get(const std::string& name) { return ReadCp932(dest / name); }
   bool Has(const std::string& name) { return fs::exists(dest / name); }
-
-  test::TestPlatform tp;
-  test::ScriptedUi ui;
-  ConversionContext ctx{tp.platform, ui};
-  fs::path dest;
 };
 
 TEST(ConvertedBlowCount, ConvertsToAPenetrationOfThirty) {

@@ -1,38 +1,26 @@
 // ConvertTestRecords: N7.txt -> X7.txt with a pair of columns per test kind.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/context.hpp"
 #include "common/errors.hpp"
 #include "records/test_records.hpp"
+#include "support/stage_test.hpp"
 #include "support/support.hpp"
 
 namespace k5vx {
 namespace {
 
 using test::ReadCp932;
+using test::Split;
 using test::WriteBytes;
 using test::WriteCp932;
 
-std::vector<std::string> Split(const std::string& text, char sep) {
-  std::vector<std::string> parts;
-  std::string part;
-  std::istringstream in(text);
-  while (std::getline(in, part, sep)) parts.push_back(part);
-  if (!text.empty() && text.back() == sep) parts.push_back("");
-  return parts;
-}
-
-class TestRecords : public ::testing::Test {
+class TestRecords : public test::StageTest {
  protected:
   void SetUp() override {
-    dest = tp.root / "c" / "B-1";
-    ini = tp.root / "d" / "INI";
-    fs::create_directories(dest);
-    ctx.DestDir = "C:\\B-1\\";
     WriteCp932(tp.root / "sys" / "Patdat.ini", "[PATDAT]\n\"D:\\INI\\\"\n");
     WriteCp932(ini / "L8.txt",
                "10,標準貫入試験,\n20,孔内水平載荷試験,\n30,現場透水試験,\n123,PS検層,\n20,重複,\n");
@@ -51,10 +39,7 @@ class TestRecords : public ::testing::Test {
     return lines;
   }
 
-  test::TestPlatform tp;
-  test::ScriptedUi ui;
-  ConversionContext ctx{tp.platform, ui};
-  fs::path dest, ini;
+  const fs::path ini = tp.root / "d" / "INI";
 };
 
 TEST(IntervalLengthColumn, SinglePrecisionTruncated) {

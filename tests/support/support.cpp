@@ -94,4 +94,13 @@ std::string ReadCp932(const fs::path& file) {
   return out;
 }
 
+std::vector<std::string> Split(const std::string& text, char sep) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(text);
+  while (std::getline(in, part, sep)) parts.push_back(part);
+  if (!text.empty() && text.back() == sep) parts.push_back("");
+  return parts;
+}
+
 }  // namespace k5vx::test

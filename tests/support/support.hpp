@@ -72,5 +72,8 @@ std::string ReadBytes(const fs::path& file);
 std::string ReadCp932(const fs::path& file);
 // The UTF-8 text as CP932 bytes with "\n" turned into CR LF.
 std::string Cp932(const std::string& utf8Text);
+// The parts of the text between the separators; a separator at the end gives an empty last part,
+// an empty text no parts.
+std::vector<std::string> Split(const std::string& text, char sep);
 
 }  // namespace k5vx::test

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/context.hpp"
+#include "support/stage_test.hpp"
 #include "support/support.hpp"
 #include "titles/legend.hpp"
 
@@ -17,18 +18,9 @@ using test::ReadBytes;
 using test::WriteBytes;
 using test::WriteCp932;
 
-class LegendTest : public ::testing::Test {
+class LegendTest : public test::StageTest {
  protected:
-  LegendTest() : ctx(tp.platform, ui) {
-    ctx.PatdatPath = "C:\\PATDAT\\";
-    test::fs::create_directories(patdat());
-  }
-  test::fs::path patdat() const { return tp.root / "c" / "PATDAT"; }
-  test::fs::path listFile(LegendList list) const { return patdat() / RulesOf(list).fileName; }
-
-  test::TestPlatform tp;
-  test::ScriptedUi ui;
-  ConversionContext ctx;
+  test::fs::path listFile(LegendList list) const { return patdat / RulesOf(list).fileName; }
 };
 
 struct LookupCase {
@@ -222,13 +214,13 @@ TEST_F(LegendTest, NameCutByTheLookupIsRegisteredAgainUnderANewCode) {
 }
 
 TEST_F(LegendTest, ListNamedInOtherCaseIsTheSameList) {
-  WriteCp932(patdat() / "l1.TXT", "3,ABC\n");
+  WriteCp932(patdat / "l1.TXT", "3,ABC\n");
   std::string cell = "3";
   LookupLegendName(ctx, LegendList::L1, cell);
   EXPECT_EQ(cell, "ABC     ");
   EXPECT_EQ(RegisterLegend(ctx, LegendList::L1, "DEF"), "4");
-  EXPECT_EQ(ReadBytes(patdat() / "l1.TXT"), Cp932("3,ABC\n4,DEF\n"));
-  EXPECT_EQ(std::distance(test::fs::directory_iterator(patdat()), test::fs::directory_iterator()), 1);
+  EXPECT_EQ(ReadBytes(patdat / "l1.TXT"), Cp932("3,ABC\n4,DEF\n"));
+  EXPECT_EQ(std::distance(test::fs::directory_iterator(patdat), test::fs::directory_iterator()), 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "common/context.hpp"
 #include "common/errors.hpp"
+#include "support/stage_test.hpp"
 #include "support/support.hpp"
 #include "test_paths.hpp"
 #include "titles/titles.hpp"
@@ -23,31 +24,23 @@ std::string Join(const std::vector<std::string>& lines) {
   return text;
 }
 
-class TitlesTest : public ::testing::Test {
+class TitlesTest : public test::StageTest {
  protected:
-  TitlesTest() : ctx(tp.platform, ui) {
-    ctx.DestDir = "C:\\OUT\\";
-    ctx.PatdatPath = "C:\\PATDAT\\";
-    test::fs::create_directories(dest());
-    test::fs::create_directories(patdat());
-  }
-  test::fs::path dest() const { return tp.root / "c" / "OUT"; }
-  test::fs::path patdat() const { return tp.root / "c" / "PATDAT"; }
 
   void WriteTitles(const std::vector<std::string>& title1, const std::vector<std::string>& title2) {
-    WriteCp932(dest() / "TITL1.TXT", Join(title1));
-    WriteCp932(dest() / "TITL2.TXT", Join(title2));
+    WriteCp932(dest / "TITL1.TXT", Join(title1));
+    WriteCp932(dest / "TITL2.TXT", Join(title2));
   }
 
   // The lines of an output file; every line must end in CR LF.
   std::vector<std::string> Output(const std::string& name) const {
-    std::string text = test::ReadCp932(dest() / name);
+    std::string text = test::ReadCp932(dest / name);
     std::vector<std::string> lines;
     size_t start = 0;
     for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
       lines.push_back(text.substr(start, end - start));
     EXPECT_EQ(start, text.size()) << name << " ends in a line end";
-    std::string bytes = ReadBytes(dest() / name);
+    std::string bytes = ReadBytes(dest / name);
     for (size_t i = 0; i < bytes.size(); ++i) {
       if (bytes[i] == '\n') {
         EXPECT_TRUE(i > 0 && bytes[i - 1] == '\r') << name << ": bare LF at " << i;
@@ -55,10 +48,6 @@ class TitlesTest : public ::testing::Test {
     }
     return lines;
   }
-
-  test::TestPlatform tp;
-  test::ScriptedUi ui;
-  ConversionContext ctx;
 };
 
 // A TITL1.TXT of 28 lines and a TITL2.TXT of 15 lines with a value on every line.
@@ -108,7 +97,7 @@ void WriteLists(const test::fs::path& patdat) {
 
 TEST_F(TitlesTest, EveryTitleLineLandsOnItsOutputLine) {
   WriteTitles(FullTitle1(), FullTitle2());
-  WriteLists(patdat());
+  WriteLists(patdat);
   // "ロータリー式" is cut to "ロータリ" (8 bytes): that name is new to L1.txt and gets code 4.
   ConvertTitles(ctx);
   EXPECT_EQ(Output("titl01.txt"), kFullTitl01);
@@ -117,9 +106,9 @@ TEST_F(TitlesTest, EveryTitleLineLandsOnItsOutputLine) {
   EXPECT_EQ(ctx.result.legendAdditions[0].list, "L1.txt");
   EXPECT_EQ(ctx.result.legendAdditions[0].code, "4");
   EXPECT_EQ(ctx.result.legendAdditions[0].name, "ロータリ");
-  EXPECT_EQ(test::ReadCp932(patdat() / "L1.txt"), "1,パーカッション\n3,ロータリー式\n4,ロータリ\n");
+  EXPECT_EQ(test::ReadCp932(patdat / "L1.txt"), "1,パーカッション\n3,ロータリー式\n4,ロータリ\n");
   EXPECT_EQ(ctx.result.filesWritten,
-            (std::vector<std::string>{"C:\\OUT\\titl01.txt", "C:\\OUT\\titl02.txt"}));
+            (std::vector<std::string>{"D:\\OUT\\titl01.txt", "D:\\OUT\\titl02.txt"}));
 
   // The next run finds the registered name: same output, nothing appended.
   ctx.result = {};
@@ -129,11 +118,11 @@ TEST_F(TitlesTest, EveryTitleLineLandsOnItsOutputLine) {
 }
 
 TEST_F(TitlesTest, ExtraLinesChangeNothing) {
-  WriteLists(patdat());
+  WriteLists(patdat);
   WriteTitles(FullTitle1(), FullTitle2());
   ConvertTitles(ctx);
-  const std::string titl01 = ReadBytes(dest() / "titl01.txt");
-  const std::string titl02 = ReadBytes(dest() / "titl02.txt");
+  const std::string titl01 = ReadBytes(dest / "titl01.txt");
+  const std::string titl02 = ReadBytes(dest / "titl02.txt");
 
   for (int extra : {1, 40, 200}) {  // 200: longer than the shared field table
     SCOPED_TRACE(extra);
@@ -145,8 +134,8 @@ TEST_F(TitlesTest, ExtraLinesChangeNothing) {
     }
     WriteTitles(title1, title2);
     ConvertTitles(ctx);
-    EXPECT_EQ(ReadBytes(dest() / "titl01.txt"), titl01);
-    EXPECT_EQ(ReadBytes(dest() / "titl02.txt"), titl02);
+    EXPECT_EQ(ReadBytes(dest / "titl01.txt"), titl01);
+    EXPECT_EQ(ReadBytes(dest / "titl02.txt"), titl02);
   }
 }
 
@@ -221,16 +210,16 @@ TEST_F(TitlesTest, MissingTitleFilesGiveTheBlankLayoutAndStayBehindEmpty) {
   titl02[39] = "           ";
   EXPECT_EQ(Output("titl02.txt"), titl02);
   for (const char* name : {"TITL1.TXT", "TITL2.TXT"}) {
-    ASSERT_TRUE(test::fs::is_regular_file(dest() / name)) << name;
-    EXPECT_EQ(test::fs::file_size(dest() / name), 0u) << name;
+    ASSERT_TRUE(test::fs::is_regular_file(dest / name)) << name;
+    EXPECT_EQ(test::fs::file_size(dest / name), 0u) << name;
   }
-  EXPECT_TRUE(test::fs::is_empty(patdat())) << "no legend list is created";
+  EXPECT_TRUE(test::fs::is_empty(patdat)) << "no legend list is created";
   EXPECT_TRUE(ctx.result.legendAdditions.empty());
 }
 
 TEST_F(TitlesTest, ShortTitleFileWithEndOfFileMark) {
-  WriteBytes(dest() / "TITL1.TXT", test::Cp932("題名\n") + "\x1A");
-  WriteBytes(dest() / "TITL2.TXT", test::Cp932("A\nB\nC") + "\x1A");  // no final line end
+  WriteBytes(dest / "TITL1.TXT", test::Cp932("題名\n") + "\x1A");
+  WriteBytes(dest / "TITL2.TXT", test::Cp932("A\nB\nC") + "\x1A");  // no final line end
   ConvertTitles(ctx);
   auto titl01 = Output("titl01.txt");
   EXPECT_EQ(titl01[0], "題名");
@@ -241,7 +230,7 @@ TEST_F(TitlesTest, ShortTitleFileWithEndOfFileMark) {
 }
 
 TEST_F(TitlesTest, UnmatchedSecondLegendCodeIsRegisteredAsAName) {
-  WriteCp932(patdat() / "L2.txt", "1,ガソリン\n2,電動\n");
+  WriteCp932(patdat / "L2.txt", "1,ガソリン\n2,電動\n");
   std::vector<std::string> title1(28), title2(15);
   title1[25] = "7";
   WriteTitles(title1, title2);
@@ -249,11 +238,11 @@ TEST_F(TitlesTest, UnmatchedSecondLegendCodeIsRegisteredAsAName) {
   auto titl02 = Output("titl02.txt");
   EXPECT_EQ(titl02[31], "7");
   EXPECT_EQ(titl02[30], "3");
-  EXPECT_EQ(test::ReadCp932(patdat() / "L2.txt"), "1,ガソリン\n2,電動\n3,7\n");
+  EXPECT_EQ(test::ReadCp932(patdat / "L2.txt"), "1,ガソリン\n2,電動\n3,7\n");
 }
 
 TEST_F(TitlesTest, EmptyLegendListIsDeletedAndGivesBlanks) {
-  for (const char* name : {"L1.txt", "L2.txt", "L3.txt"}) WriteBytes(patdat() / name, "");
+  for (const char* name : {"L1.txt", "L2.txt", "L3.txt"}) WriteBytes(patdat / name, "");
   std::vector<std::string> title1(28), title2(15);
   title1[14] = "1";
   title1[16] = "1";
@@ -267,14 +256,14 @@ TEST_F(TitlesTest, EmptyLegendListIsDeletedAndGivesBlanks) {
   EXPECT_EQ(titl02[21], "    ");
   EXPECT_EQ(titl02[30], " ");
   EXPECT_EQ(titl02[31], "");
-  EXPECT_TRUE(test::fs::is_empty(patdat()));
+  EXPECT_TRUE(test::fs::is_empty(patdat));
 }
 
 TEST_F(TitlesTest, OutputThatCannotBeWrittenStopsTheRunNamingTheFile) {
   for (const char* name : {"titl01.txt", "titl02.txt"}) {
     SCOPED_TRACE(name);
-    test::fs::remove_all(dest());
-    test::fs::create_directories(dest() / name);  // a folder where the file should go
+    test::fs::remove_all(dest);
+    test::fs::create_directories(dest / name);  // a folder where the file should go
     try {
       ConvertTitles(ctx);
       ADD_FAILURE() << "no error";
@@ -287,9 +276,9 @@ TEST_F(TitlesTest, OutputThatCannotBeWrittenStopsTheRunNamingTheFile) {
 TEST_F(TitlesTest, SampleDatasetConvertsWithoutGrowingTheLists) {
   const test::fs::path examples = test::fs::path(K5VX_SOURCE_DIR) / "examples";
   for (const char* name : {"TITL1.TXT", "TITL2.TXT"})
-    test::fs::copy_file(examples / "c" / "ganban" / "P01" / "B-1" / name, dest() / name);
+    test::fs::copy_file(examples / "c" / "ganban" / "P01" / "B-1" / name, dest / name);
   for (const char* name : {"L1.txt", "L2.txt", "L3.txt"})
-    test::fs::copy_file(examples / "PATDAT" / name, patdat() / name);
+    test::fs::copy_file(examples / "PATDAT" / name, patdat / name);
   ConvertTitles(ctx);
   auto titl01 = Output("titl01.txt");
   auto titl02 = Output("titl02.txt");
@@ -307,7 +296,7 @@ TEST_F(TitlesTest, SampleDatasetConvertsWithoutGrowingTheLists) {
   EXPECT_EQ(titl02[31], "ディーゼル 7.5kW");
   EXPECT_TRUE(ctx.result.legendAdditions.empty());
   for (const char* name : {"L1.txt", "L2.txt", "L3.txt"})
-    EXPECT_EQ(ReadBytes(patdat() / name), ReadBytes(examples / "PATDAT" / name)) << name;
+    EXPECT_EQ(ReadBytes(patdat / name), ReadBytes(examples / "PATDAT" / name)) << name;
 }
 
 }  // namespace
