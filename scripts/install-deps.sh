@@ -3,7 +3,7 @@
 # Safe to run again: packages already present are skipped.
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config
-      libgtest-dev libgmock-dev googletest libbenchmark-dev
+      libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
       qt6-base-dev qt6-base-dev-tools libgl-dev
       fonts-ipafont-gothic xvfb xauth locales)
 missing=()

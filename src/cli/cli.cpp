@@ -6,7 +6,10 @@
 #include <set>
 #include <sstream>
 
+#include "cli/convert_all.hpp"
+#include "cli/report.hpp"
 #include "common/errors.hpp"
+#include "driver/batch.hpp"
 #include "driver/run.hpp"
 
 namespace k5vx::cli {
@@ -18,11 +21,33 @@ constexpr const char* kDoneText = "変換が正常に終了しました。";
 constexpr const char* kNoPatdatText = " PATDAT の設定がありません.";
 
 bool TakesValue(const std::string& name) {
-  return name == "--patdat" || name == "--system-dir" || name == "--program-dir" || name == "--drive";
+  return name == "--patdat" || name == "--system-dir" || name == "--program-dir" || name == "--drive" ||
+         name == "--report";
 }
 
-// A host path given relative to the working folder becomes absolute; Windows-form paths and
-// absolute paths stay as typed (the trailing "\" test looks at them).
+// The single conversion's own report of what it did, kept for --report: it passes every message on
+// and remembers the last one that was no question.
+class RecordingUi : public UserInterface {
+ public:
+  explicit RecordingUi(UserInterface& ui) : ui_(ui) {}
+  void SetStatus(const std::string& text) override { ui_.SetStatus(text); }
+  MsgAnswer ShowMessage(const std::string& text, MsgIcon icon, MsgButtons buttons, const std::string& title) override {
+    if (buttons == MsgButtons::Ok) message = title.empty() ? text : text + " " + title;
+    return ui_.ShowMessage(text, icon, buttons, title);
+  }
+  void SetBusy(bool busy) override { ui_.SetBusy(busy); }
+  void DoEvents() override { ui_.DoEvents(); }
+  void FocusBox(FolderBox box) override { ui_.FocusBox(box); }
+  void Notice(const std::string& text) override { ui_.Notice(text); }
+
+  std::string message;
+
+ private:
+  UserInterface& ui_;
+};
+
+}  // namespace
+
 std::string HostAbsolute(const std::string& path) {
   if (path.empty() || IsWindowsForm(path)) return path;
   std::filesystem::path p(path);
@@ -30,20 +55,34 @@ std::string HostAbsolute(const std::string& path) {
   return std::filesystem::absolute(p).string();
 }
 
-}  // namespace
+std::string ReferenceFoundBy(const Platform& platform, const Options& options, const std::string& patdat) {
+  if (patdat.empty()) return "";
+  if (!options.patdat.empty()) return "option";
+  std::optional<fs::path> host = platform.TryResolve(patdat);
+  std::error_code ec;
+  if (host && fs::equivalent(*host, platform.ProgramDir() / "PATDAT", ec)) return "program-folder";
+  return "drive-walk";
+}
 
 std::string UsageText() {
   return "使い方: k5vx convert [オプション] 変換元 変換先\n"
+         "        k5vx convert-all [オプション] 変換元の最上位 変換先の最上位\n"
          "  変換元、変換先はフォルダ ('C:\\ganban\\P01\\B-1' の形、またはこの計算機のパス)\n"
+         "  convert-all は変換元の最上位とその下のボーリングのフォルダ (D10B.TXT か G10.TXT にデータが\n"
+         "  あるフォルダ) をすべて、変換先の最上位の下の同じ位置へ変換します\n"
          "オプション:\n"
          "  --patdat DIR       参照データのフォルダ (PATDAT)。省略すると探索します\n"
          "  --system-dir DIR   Patdat.ini を読むフォルダ\n"
          "  --program-dir DIR  PATADD.txt を置くフォルダ\n"
          "  --drive X=DIR      ドライブ X: を DIR に割り当てます (繰り返し可)\n"
          "  --yes              変換先フォルダの作成の問い合わせに「はい」と答えます\n"
+         "  --report FILE      結果を JSON で FILE に書きます\n"
+         "  --quiet            convert-all: エラーと最後のまとめだけを表示します\n"
          "  --help             この説明を表示します\n"
          "  --version          版を表示します\n"
-         "終了コード: 0 正常終了, 1 引数の誤り, 2 変換中のエラー, 3 変換の拒否\n";
+         "終了コード: 0 正常終了, 1 引数の誤り, 2 変換中のエラー, 3 変換の拒否\n"
+         "  convert-all: 0 すべて変換, 2 変換できないボーリングがあった, 3 一括変換の拒否,\n"
+         "               130 Ctrl-C で中断\n";
 }
 
 std::optional<Options> ParseArguments(const std::vector<std::string>& args, std::string& error) {
@@ -73,6 +112,8 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
       if (arg == "--help") o.help = true;
       else if (arg == "--version") o.version = true;
       else if (arg == "--yes") o.yes = true;
+      else if (arg == "--quiet") o.quiet = true;
+      else if (arg == "--report") o.report = value;
       else if (arg == "--patdat") o.patdat = value;
       else if (arg == "--system-dir") o.systemDir = value;
       else if (arg == "--program-dir") o.programDir = value;
@@ -98,12 +139,16 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
     return std::nullopt;
   }
   o.command = positional[0];
-  if (o.command != "convert") {
+  if (o.command != "convert" && o.command != "convert-all") {
     error = "不明なコマンドです: " + o.command;
     return std::nullopt;
   }
   if (positional.size() != 3) {
-    error = "convert には変換元と変換先の二つのフォルダを指定してください。";
+    error = o.command + " には変換元と変換先の二つのフォルダを指定してください。";
+    return std::nullopt;
+  }
+  if (o.quiet && o.command != "convert-all") {
+    error = "--quiet は convert-all のオプションです。";
     return std::nullopt;
   }
   o.source = positional[1];
@@ -146,13 +191,7 @@ void ConsoleUi::Notice(const std::string& text) {
 std::string Summary(const RunResult& result) {
   std::ostringstream s;
   // A file may be written more than once (copied, then rewritten); it is named once.
-  std::vector<std::string> names;
-  std::set<std::string> seen;
-  for (const std::string& path : result.filesWritten) {
-    const size_t cut = path.find_last_of("\\/");
-    std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
-    if (seen.insert(name).second) names.push_back(name);
-  }
+  const std::vector<std::string> names = WrittenNames(result);
   s << "書き込んだファイル: " << names.size() << " 件\n";
   std::string line = " ";
   for (const std::string& name : names) {
@@ -202,12 +241,50 @@ int Main(const std::vector<std::string>& args, Environment& env) {
     if (!o.programDir.empty()) platform.SetProgramDir(std::filesystem::absolute(o.programDir));
 
     const std::string patdat = env.findPatdat(platform, ui, HostAbsolute(o.patdat));
+    Report report;
+    report.command = o.command;
+    report.reference = FormsOf(platform, patdat);
+    report.referenceFoundBy = ReferenceFoundBy(platform, o, patdat);
     if (patdat.empty()) {
       env.err << kNoPatdatText << "\n";
+      report.status = "refused";
+      report.message = kNoPatdatText;
+      report.exitCode = kExitRefused;
+      if (!o.report.empty()) WriteReport(platform, HostAbsolute(o.report), report);
       return kExitRefused;
     }
-    RunOutcome outcome =
-        RunConversion(platform, ui, RunRequest{HostAbsolute(o.source), HostAbsolute(o.dest), patdat});
+    if (o.command == "convert-all") return ConvertAll(o, env, platform, ui, patdat, report);
+
+    const RunRequest request{HostAbsolute(o.source), HostAbsolute(o.dest), patdat};
+    report.boreholesFound = 1;
+    BoreholeOutcome& borehole = report.boreholes.emplace_back();
+    borehole.source = FormsOf(platform, request.sourceText);
+    borehole.destination = FormsOf(platform, request.destinationText);
+    RecordingUi recording(ui);
+    RunOutcome outcome;
+    RunResult partial;
+    try {
+      RunRequest reporting = request;
+      reporting.resultOnError = &partial;
+      outcome = RunConversion(platform, recording, reporting);
+    } catch (const std::exception& e) {
+      if (!o.report.empty()) {
+        const auto* conversionError = dynamic_cast<const ConversionError*>(&e);
+        borehole.status = BoreholeStatus::Failed;
+        borehole.reason = conversionError ? DescribeError(*conversionError) : e.what();
+        borehole.result = std::move(partial);
+        report.status = "completed";
+        report.exitCode = kExitError;
+        WriteReport(platform, HostAbsolute(o.report), report);
+      }
+      throw;
+    }
+    borehole.result = outcome.result;
+    borehole.status = outcome.status == RunStatus::Converted ? BoreholeStatus::Converted : BoreholeStatus::Refused;
+    if (outcome.status == RunStatus::Refused) borehole.reason = recording.message;
+    report.status = "completed";
+    report.exitCode = ExitCodeOf(borehole.status);
+    if (!o.report.empty()) WriteReport(platform, HostAbsolute(o.report), report);
     if (outcome.status == RunStatus::Refused) return kExitRefused;
     env.out << kDoneText << "\n" << Summary(outcome.result);
     return kExitOk;

@@ -25,14 +25,16 @@ inline constexpr int kExitError = 2;
 inline constexpr int kExitRefused = 3;
 
 struct Options {
-  std::string command;  // "convert", or "" with --help / --version
+  std::string command;  // "convert", "convert-all", or "" with --help / --version
   std::string source;
   std::string dest;
   std::string patdat;
   std::string systemDir;
   std::string programDir;
   std::vector<std::pair<char, std::string>> drives;
+  std::string report;  // --report FILE: the JSON report
   bool yes = false;
+  bool quiet = false;  // convert-all: only errors and the final summary
   bool help = false;
   bool version = false;
 };
@@ -75,7 +77,18 @@ struct Environment {
   bool stdinIsTerminal = false;
   std::filesystem::path executableDir;
   FindPatdat findPatdat;  // the reference-data discovery
+  bool stdoutIsTerminal = false;  // convert-all draws a progress bar instead of one line per borehole
+  int terminalColumns = 80;
+  // convert-all asks before each borehole whether to stop there; unset, Ctrl-C (SIGINT) asks it.
+  std::function<bool()> stopRequested = {};
 };
+
+// How the reference-data folder in use was found: "option", "program-folder" or "drive-walk".
+std::string ReferenceFoundBy(const Platform& platform, const Options& options, const std::string& patdat);
+
+// A host path given relative to the working folder becomes absolute; Windows-form paths and
+// absolute paths stay as typed.
+std::string HostAbsolute(const std::string& path);
 
 // Runs the command line; returns the exit code.
 int Main(const std::vector<std::string>& args, Environment& env);

@@ -1,4 +1,5 @@
 // k5vx: the command line. The work is done by k5vx::cli::Main (src/cli/cli.cpp).
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,5 +17,8 @@ int main(int argc, char** argv) {
   if (ec) exe = std::filesystem::absolute(argv[0]);
   k5vx::cli::Environment env{std::cout, std::cerr, std::cin, isatty(0) != 0, exe.parent_path(),
                              k5vx::FindPatdatFolder};
+  env.stdoutIsTerminal = isatty(1) != 0;
+  struct winsize size {};
+  if (env.stdoutIsTerminal && ::ioctl(1, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) env.terminalColumns = size.ws_col;
   return k5vx::cli::Main(args, env);
 }

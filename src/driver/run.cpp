@@ -1,5 +1,6 @@
 #include "driver/run.hpp"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,7 +101,8 @@ class Run {
     WarnUnreadSourceTables(source, tablesFolder);
     // The dictionary and the legend lists are shared by every converter: hold the reference-data
     // folder from the first read of it to the end of the run, so no code is allocated twice.
-    ReferenceLock lock(platform_, ui_, ctx_.PatdatPath);
+    std::optional<ReferenceLock> lock;
+    if (!request_.referenceLocked) lock.emplace(platform_, ui_, ctx_.PatdatPath);
     LoadKonnyuTable(ctx_, ctx_.PatdatPath);
 
     ui_.SetBusy(true);
@@ -110,6 +112,8 @@ class Run {
     ui_.SetStatus(kDoneText);
     return {RunStatus::Converted, std::move(ctx_.result)};
   }
+
+  RunResult TakeResult() { return std::move(ctx_.result); }
 
  private:
   RunOutcome Refuse(const std::string& text, const std::string& title,
@@ -170,12 +174,13 @@ class Run {
 }  // namespace
 
 RunOutcome RunConversion(Platform& platform, UserInterface& ui, const RunRequest& request) {
+  Run run(platform, ui, request);
   try {
-    Run run(platform, ui, request);
     return run.Execute();
   } catch (...) {
     ui.SetStatus("");
     ui.SetBusy(false);
+    if (request.resultOnError) *request.resultOnError = run.TakeResult();
     throw;
   }
 }

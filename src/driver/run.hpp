@@ -14,6 +14,12 @@ struct RunRequest {
   std::string sourceText;       // the source folder as typed (Text2)
   std::string destinationText;  // the destination folder as typed (Text1)
   std::string patdatPath;       // the reference-data folder found at start-up
+  // Set by a caller that already holds the ReferenceLock on `patdatPath` for longer than this run
+  // (a batch of boreholes): the run then does not lock the folder itself.
+  bool referenceLocked = false;
+  // When set, receives what the run did (warnings, additions to the reference data, files written)
+  // before an error escaped it.
+  RunResult* resultOnError = nullptr;
 };
 
 enum class RunStatus { Converted, Refused };
