@@ -273,6 +273,7 @@ int Main(const std::vector<std::string>& args, Environment& env) {
         borehole.status = BoreholeStatus::Failed;
         borehole.reason = conversionError ? DescribeError(*conversionError) : e.what();
         borehole.result = std::move(partial);
+        borehole.files = FilesLeft(platform, request.destinationText, borehole.result);
         report.status = "completed";
         report.exitCode = kExitError;
         WriteReport(platform, HostAbsolute(o.report), report);
@@ -280,6 +281,7 @@ int Main(const std::vector<std::string>& args, Environment& env) {
       throw;
     }
     borehole.result = outcome.result;
+    borehole.files = FilesLeft(platform, request.destinationText, outcome.result);
     borehole.status = outcome.status == RunStatus::Converted ? BoreholeStatus::Converted : BoreholeStatus::Refused;
     if (outcome.status == RunStatus::Refused) borehole.reason = recording.message;
     report.status = "completed";

@@ -181,7 +181,7 @@ std::string BatchSummary(const BatchOutcome& outcome, const std::string& patdat)
   for (const BoreholeOutcome& b : outcome.outcomes) {
     if (b.status == BoreholeStatus::Converted) ++converted;
     else failed.push_back(&b);
-    files += WrittenNames(b.result).size();
+    files += b.files.size();
     warnings += b.result.warnings.size();
     dictionary.insert(dictionary.end(), b.result.dictionaryAdditions.begin(), b.result.dictionaryAdditions.end());
     legend.insert(legend.end(), b.result.legendAdditions.begin(), b.result.legendAdditions.end());

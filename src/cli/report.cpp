@@ -1,7 +1,6 @@
 #include "cli/report.hpp"
 
 #include <nlohmann/json.hpp>
-#include <set>
 
 #include "cli/cli.hpp"
 
@@ -37,7 +36,7 @@ ordered_json Borehole(const BoreholeOutcome& b) {
           {"status", StatusName(b.status)},
           {"exit_code", ExitCodeOf(b.status)},
           {"reason", b.reason},
-          {"files_written", WrittenNames(b.result)},
+          {"files_written", b.files},
           {"warnings", warnings},
           {"dictionary_additions", dictionary},
           {"legend_additions", legend}};
@@ -54,17 +53,6 @@ int ExitCodeOf(BoreholeStatus status) {
   return kExitError;
 }
 
-std::vector<std::string> WrittenNames(const RunResult& result) {
-  std::vector<std::string> names;
-  std::set<std::string> seen;
-  for (const std::string& path : result.filesWritten) {
-    const size_t cut = path.find_last_of("\\/");
-    std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
-    if (seen.insert(name).second) names.push_back(std::move(name));
-  }
-  return names;
-}
-
 std::string ReportJson(const Report& report) {
   ordered_json json;
   json["command"] = report.command;
@@ -74,8 +62,8 @@ std::string ReportJson(const Report& report) {
   json["reference_data"] = {{"path", report.reference.program},
                             {"host", report.reference.host},
                             {"found_by", report.referenceFoundBy}};
-  if (report.sourceRoot) json["source_root"] = Folder(*report.sourceRoot);
-  if (report.destinationRoot) json["destination_root"] = Folder(*report.destinationRoot);
+  if (report.sourceRoot && !report.sourceRoot->program.empty()) json["source_root"] = Folder(*report.sourceRoot);
+  if (report.destinationRoot && !report.destinationRoot->program.empty()) json["destination_root"] = Folder(*report.destinationRoot);
 
   ordered_json boreholes = ordered_json::array();
   size_t converted = 0, refused = 0, failed = 0, files = 0, warnings = 0, dictionary = 0, legend = 0;
@@ -84,7 +72,7 @@ std::string ReportJson(const Report& report) {
     converted += b.status == BoreholeStatus::Converted;
     refused += b.status == BoreholeStatus::Refused;
     failed += b.status == BoreholeStatus::Failed;
-    files += WrittenNames(b.result).size();
+    files += b.files.size();
     warnings += b.result.warnings.size();
     dictionary += b.result.dictionaryAdditions.size();
     legend += b.result.legendAdditions.size();

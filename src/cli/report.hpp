@@ -28,9 +28,6 @@ struct Report {
 // The exit code the single conversion gives for a borehole of this status.
 int ExitCodeOf(BoreholeStatus status);
 
-// The names of the files written into the destination, each once, in the order first written.
-std::vector<std::string> WrittenNames(const RunResult& result);
-
 std::string ReportJson(const Report& report);
 
 // Writes the report atomically; FileError when it cannot.

@@ -1,6 +1,7 @@
 #include "driver/batch.hpp"
 
 #include <optional>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -105,6 +106,7 @@ BoreholeOutcome ConvertBorehole(Platform& platform, UserInterface& ui, const std
     if (done.status == RunStatus::Converted) {
       outcome.status = BoreholeStatus::Converted;
       if (guard) guard->Keep();
+      outcome.files = FilesLeft(platform, destination, outcome.result);
       return outcome;
     }
     outcome.status = BoreholeStatus::Refused;
@@ -120,9 +122,9 @@ BoreholeOutcome ConvertBorehole(Platform& platform, UserInterface& ui, const std
   }
   if (guard) {
     const std::string notRestored = guard->Restore();
-    if (notRestored.empty()) outcome.result.filesWritten.clear();
-    else outcome.reason += std::string("\n") + kNotRestoredText + "\n" + notRestored;
+    if (!notRestored.empty()) outcome.reason += std::string("\n") + kNotRestoredText + "\n" + notRestored;
   }
+  outcome.files = FilesLeft(platform, destination, outcome.result);
   return outcome;
 }
 
@@ -132,6 +134,25 @@ FolderForms FormsOf(const Platform& platform, const std::string& folder) {
   std::optional<fs::path> host = platform.TryResolve(folder);
   if (!host) return {folder, ""};
   return {platform.Display(*host), host->string()};
+}
+
+std::vector<std::string> FilesLeft(const Platform& platform, const std::string& destination,
+                                   const RunResult& result) {
+  std::vector<std::string> names;
+  for (std::string& name : WrittenNames(result))
+    if (platform.IsFile(Platform::Join(destination, name))) names.push_back(std::move(name));
+  return names;
+}
+
+std::vector<std::string> WrittenNames(const RunResult& result) {
+  std::vector<std::string> names;
+  std::set<std::string> seen;
+  for (const std::string& path : result.filesWritten) {
+    const size_t cut = path.find_last_of("\\/");
+    std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+    if (seen.insert(name).second) names.push_back(std::move(name));
+  }
+  return names;
 }
 
 bool IsBoreholeFolder(const Platform& platform, const std::string& folder) {

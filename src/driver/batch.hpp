@@ -48,7 +48,18 @@ struct BoreholeOutcome {
   // back as it was, that is said here too.
   std::string reason;
   RunResult result;  // what the run did before it stopped (additions to the reference data stay)
+  // The files of the destination folder that the run wrote and left there (a copy that a later step
+  // renamed, D11.TXT to N2.TXT, is not among them), each once, in the order first written.
+  std::vector<std::string> files;
 };
+
+// The names of the files a run wrote, each once, in the order first written.
+std::vector<std::string> WrittenNames(const RunResult& result);
+
+// The names for BoreholeOutcome::files: those of `result.filesWritten` that are files in
+// `destination` now.
+std::vector<std::string> FilesLeft(const Platform& platform, const std::string& destination,
+                                   const RunResult& result);
 
 struct BatchRequest {
   std::string sourceRoot;       // as typed; may itself be a borehole folder
