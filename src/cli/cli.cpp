@@ -261,6 +261,7 @@ int Main(const std::vector<std::string>& args, Environment& env) {
     borehole.source = FormsOf(platform, request.sourceText);
     borehole.destination = FormsOf(platform, request.destinationText);
     RecordingUi recording(ui);
+    const std::vector<std::string> before = platform.ListFiles(request.destinationText);
     RunOutcome outcome;
     RunResult partial;
     try {
@@ -273,7 +274,7 @@ int Main(const std::vector<std::string>& args, Environment& env) {
         borehole.status = BoreholeStatus::Failed;
         borehole.reason = conversionError ? DescribeError(*conversionError) : e.what();
         borehole.result = std::move(partial);
-        borehole.files = FilesLeft(platform, request.destinationText, borehole.result);
+        borehole.files = FilesLeft(platform, request.destinationText, borehole.result, before);
         report.status = "completed";
         report.exitCode = kExitError;
         WriteReport(platform, HostAbsolute(o.report), report);
@@ -281,7 +282,7 @@ int Main(const std::vector<std::string>& args, Environment& env) {
       throw;
     }
     borehole.result = outcome.result;
-    borehole.files = FilesLeft(platform, request.destinationText, outcome.result);
+    borehole.files = FilesLeft(platform, request.destinationText, outcome.result, before);
     borehole.status = outcome.status == RunStatus::Converted ? BoreholeStatus::Converted : BoreholeStatus::Refused;
     if (outcome.status == RunStatus::Refused) borehole.reason = recording.message;
     report.status = "completed";

@@ -7,6 +7,7 @@
 
 #include "common/errors.hpp"
 #include "common/path_validation.hpp"
+#include "common/text.hpp"
 #include "driver/destination_guard.hpp"
 #include "driver/run.hpp"
 #include "geology/dictionary.hpp"
@@ -94,6 +95,7 @@ BoreholeOutcome ConvertBorehole(Platform& platform, UserInterface& ui, const std
   outcome.destination = FormsOf(platform, destination);
 
   BoreholeUi boreholeUi(ui);
+  const std::vector<std::string> before = platform.ListFiles(destination);
   std::optional<DestinationGuard> guard;
   RunResult partial;
   try {
@@ -106,7 +108,7 @@ BoreholeOutcome ConvertBorehole(Platform& platform, UserInterface& ui, const std
     if (done.status == RunStatus::Converted) {
       outcome.status = BoreholeStatus::Converted;
       if (guard) guard->Keep();
-      outcome.files = FilesLeft(platform, destination, outcome.result);
+      outcome.files = FilesLeft(platform, destination, outcome.result, before);
       return outcome;
     }
     outcome.status = BoreholeStatus::Refused;
@@ -120,11 +122,12 @@ BoreholeOutcome ConvertBorehole(Platform& platform, UserInterface& ui, const std
     outcome.reason = e.what();
     outcome.result = std::move(partial);
   }
-  if (guard) {
-    const std::string notRestored = guard->Restore();
-    if (!notRestored.empty()) outcome.reason += std::string("\n") + kNotRestoredText + "\n" + notRestored;
+  // Put back as it was, the folder holds nothing of this run; otherwise say what is left.
+  const std::string notRestored = guard ? guard->Restore() : std::string();
+  if (!notRestored.empty()) {
+    outcome.reason += std::string("\n") + kNotRestoredText + "\n" + notRestored;
+    outcome.files = FilesLeft(platform, destination, outcome.result, before);
   }
-  outcome.files = FilesLeft(platform, destination, outcome.result);
   return outcome;
 }
 
@@ -137,10 +140,13 @@ FolderForms FormsOf(const Platform& platform, const std::string& folder) {
 }
 
 std::vector<std::string> FilesLeft(const Platform& platform, const std::string& destination,
-                                   const RunResult& result) {
+                                   const RunResult& result, const std::vector<std::string>& before) {
+  std::set<std::string> old;
+  for (const std::string& name : before) old.insert(AsciiUpper(name));
+  for (const std::string& name : WrittenNames(result)) old.erase(AsciiUpper(name));
   std::vector<std::string> names;
-  for (std::string& name : WrittenNames(result))
-    if (platform.IsFile(Platform::Join(destination, name))) names.push_back(std::move(name));
+  for (std::string& name : platform.ListFiles(destination))
+    if (old.count(AsciiUpper(name)) == 0) names.push_back(std::move(name));
   return names;
 }
 

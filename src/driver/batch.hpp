@@ -48,18 +48,19 @@ struct BoreholeOutcome {
   // back as it was, that is said here too.
   std::string reason;
   RunResult result;  // what the run did before it stopped (additions to the reference data stay)
-  // The files of the destination folder that the run wrote and left there (a copy that a later step
-  // renamed, D11.TXT to N2.TXT, is not among them), each once, in the order first written.
+  // The files of the destination folder that the run wrote or created and left there (a copy that a
+  // later step renamed, D11.TXT to N2.TXT, is not among them; an empty file left by a probe is), in
+  // the order of the folder listing.
   std::vector<std::string> files;
 };
 
 // The names of the files a run wrote, each once, in the order first written.
 std::vector<std::string> WrittenNames(const RunResult& result);
 
-// The names for BoreholeOutcome::files: those of `result.filesWritten` that are files in
-// `destination` now.
+// The names for BoreholeOutcome::files: the files in `destination` now that either were not there
+// before the run (`before`, the folder's ListFiles then) or were written by it.
 std::vector<std::string> FilesLeft(const Platform& platform, const std::string& destination,
-                                   const RunResult& result);
+                                   const RunResult& result, const std::vector<std::string>& before);
 
 struct BatchRequest {
   std::string sourceRoot;       // as typed; may itself be a borehole folder
