@@ -43,7 +43,7 @@ std::string LookupPartNames(const CodeList& l4, std::string_view code6) {
   return names;
 }
 
-void ConvertLevelFile(ConversionContext& ctx) {
+void ConvertX11(ConversionContext& ctx) {
   RecordLoop loop(ctx, "N11.TXT", 4);
   if (!loop.Open()) return;
   const std::string outPath = ctx.DestDir + "X11.txt";
@@ -62,7 +62,7 @@ void ConvertLevelFile(ConversionContext& ctx) {
   CommitOutput(ctx, outPath, out);
 }
 
-void ConvertPartFile(ConversionContext& ctx) {
+void ConvertX3(ConversionContext& ctx) {
   RecordLoop loop(ctx, "N3.TXT", 4);
   if (!loop.Open()) return;
   const std::string outPath = ctx.DestDir + "X3.txt";
@@ -103,7 +103,7 @@ void ConvertPartFile(ConversionContext& ctx) {
   CommitOutput(ctx, outPath, out);
 }
 
-void ConvertR13File(ConversionContext& ctx) {
+void ConvertR13(ConversionContext& ctx) {
   RecordLoop loop(ctx, "N13.TXT", 3);
   if (!loop.Open()) return;
   const std::string outPath = ctx.DestDir + "R13.txt";

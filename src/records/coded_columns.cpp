@@ -55,11 +55,11 @@ std::string ThreeDigitCode(std::string_view field) { return RightChars("00" + Tr
 
 }  // namespace
 
-void ConvertCodedColumnFiles(ConversionContext& ctx) {
+void ConvertR30ToR35(ConversionContext& ctx) {
   for (const auto& family : kCodedColumnFamilies) ConvertCodedColumnFile(ctx, family);
 }
 
-void ConvertR72File(ConversionContext& ctx) {
+void ConvertR72(ConversionContext& ctx) {
   RecordLoop loop(ctx, "G72.TXT", 6);
   if (!loop.Open()) return;
   const std::string outPath = ctx.DestDir + "R72.txt";

@@ -1,4 +1,4 @@
-#include "geology/depth_items.hpp"
+#include "records/depth_items.hpp"
 
 #include <algorithm>
 #include <array>
@@ -145,7 +145,7 @@ std::vector<float> SortDistinctDepths(std::vector<float>& depths) {
   return distinct;
 }
 
-void ConvertDepthItems(ConversionContext& ctx) {
+void ConvertX6(ConversionContext& ctx) {
   Platform& platform = ctx.platform;
   std::array<Stream, 2> streams;
   streams[0].path = ctx.DestDir + "D40.txt";

@@ -1,4 +1,4 @@
-#include "geology/depth_texts.hpp"
+#include "records/depth_texts.hpp"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "records/test_records.hpp"
+#include "records/interval_records.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -79,7 +79,7 @@ std::string IntervalLengthColumn(float top, float bottom) {
   return TrimLeading(DecimalText(length));
 }
 
-void ConvertTestRecords(ConversionContext& ctx) {
+void ConvertX7(ConversionContext& ctx) {
   const std::string input = ctx.DestDir + "N7.txt";
   if (ctx.platform.ProbeLength(input) < 1) {
     ctx.platform.DeleteFile(input);

@@ -9,7 +9,7 @@
 
 namespace k5vx {
 
-void ConvertLayerNames(ConversionContext& ctx) {
+void ConvertX1(ConversionContext& ctx) {
   const std::string output = ctx.DestDir + "X1.txt";
   LineWriter out(output);
   // X1.txt exists after this step whether or not D10B.TXT holds records.
@@ -27,7 +27,7 @@ void ConvertLayerNames(ConversionContext& ctx) {
   CommitOutput(ctx, output, out);
 }
 
-void ConvertIntervalNames(ConversionContext& ctx) {
+void ConvertX4(ConversionContext& ctx) {
   RecordLoop loop(ctx, "N4.TXT", 4);
   if (!loop.Open()) return;
   const std::string output = ctx.DestDir + "X4.txt";

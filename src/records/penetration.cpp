@@ -1,4 +1,4 @@
-#include "records/test_data.hpp"
+#include "records/penetration.hpp"
 
 #include <cmath>
 #include <optional>
@@ -10,7 +10,7 @@
 #include "common/record_reader.hpp"
 #include "common/text.hpp"
 #include "common/textfile.hpp"
-#include "geology/depth_texts.hpp"
+#include "records/depth_texts.hpp"
 #include "records/record_loop.hpp"
 
 namespace k5vx {

@@ -1,4 +1,4 @@
-// ConvertDepthItems: D40.txt and G40.txt merged by depth into X6.txt with the item columns.
+// ConvertX6: D40.txt and G40.txt merged by depth into X6.txt with the item columns.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +6,7 @@
 
 #include "common/context.hpp"
 #include "common/errors.hpp"
-#include "geology/depth_items.hpp"
+#include "records/depth_items.hpp"
 #include "support/stage_test.hpp"
 #include "support/support.hpp"
 #include "test_paths.hpp"
@@ -65,7 +65,7 @@ TEST_F(DepthItems, LineLayout) {
              "1,BH-1,1,1.50,2.5,3,12,110000000000000\n"
              "2,BH-1,2,3.00,2.999,0,123.5,  010001000000000\n");
   WriteCp932(dest / "G40.txt", "1,BH-1,7,2.00,0,10,4,011\n");
-  ConvertDepthItems(ctx);
+  ConvertX6(ctx);
   const auto lines = Lines();
   ASSERT_EQ(lines.size(), 3u);
 
@@ -113,7 +113,7 @@ TEST_F(DepthItems, MergesTheStreamsByDepth) {
     };
     write("D40.txt", "D", c.d40);
     write("G40.txt", "G", c.g40);
-    ConvertDepthItems(ctx);
+    ConvertX6(ctx);
     std::vector<std::string> got;
     for (const auto& parts : Lines()) got.push_back(parts[1] + " " + parts[4].substr(parts[4].find_first_not_of(' ')));
     EXPECT_EQ(got, c.expected);
@@ -128,7 +128,7 @@ TEST_F(DepthItems, MoreThanAThousandRecordsAreAllWritten) {
   }
   WriteCp932(dest / "D40.txt", d40);
   WriteCp932(dest / "G40.txt", g40);
-  ConvertDepthItems(ctx);
+  ConvertX6(ctx);
   const auto lines = Lines();
   ASSERT_EQ(lines.size(), 1200u);
   EXPECT_EQ(lines[999][0] + lines[999][1] + lines[999][4], "000G1000.00");
@@ -147,7 +147,7 @@ TEST_F(DepthItems, KeepsTheFirstTwentyItemCodes) {
   WriteCp932(ini / "L22.txt", List(second));
   WriteCp932(dest / "D40.txt", "1,A,1,1.0,0,0,0,111111111111111\n");
   WriteCp932(dest / "G40.txt", "1,B,1,2.0,0,0,0,111111111111111\n");
-  ConvertDepthItems(ctx);
+  ConvertX6(ctx);
   const auto lines = Lines();
   ASSERT_EQ(lines.size(), 2u);
   // Slots 1-5 hold codes 1-5 (from G40.txt), slots 6-20 codes 16-30 (D40.txt); 6-15 have no column.
@@ -168,7 +168,7 @@ TEST_F(DepthItems, TargetListLimits) {
   WriteCp932(patdat / "L100.txt", List(targets));
   WriteCp932(ini / "L9.txt", List({"対象1100", "対象1101"}));  // entries 100 and 101
   WriteCp932(dest / "D40.txt", "1,A,1,1.0,0,0,0,11\n");
-  ConvertDepthItems(ctx);
+  ConvertX6(ctx);
   const auto lines = Lines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0][8], "00");  // item 100 keeps the last two digits
@@ -181,7 +181,7 @@ TEST_F(DepthItems, TargetListLimits) {
 TEST_F(DepthItems, EmptyInputsAndMissingSettings) {
   // Both inputs empty or missing: the empty one is deleted, nothing is written.
   WriteBytes(dest / "D40.txt", "");
-  ConvertDepthItems(ctx);
+  ConvertX6(ctx);
   EXPECT_FALSE(fs::exists(dest / "D40.txt"));
   EXPECT_FALSE(fs::exists(dest / "G40.txt"));
   EXPECT_FALSE(fs::exists(dest / "X6.txt"));
@@ -189,14 +189,14 @@ TEST_F(DepthItems, EmptyInputsAndMissingSettings) {
   // One input empty: it is deleted and the other is converted.
   WriteCp932(dest / "D40.txt", "1,A,1,1.0,0,0,0,1\n");
   WriteBytes(dest / "G40.txt", "");
-  ConvertDepthItems(ctx);
+  ConvertX6(ctx);
   EXPECT_FALSE(fs::exists(dest / "G40.txt"));
   EXPECT_EQ(Lines().size(), 1u);
 
   // No folder in Patdat.ini: the inputs stay and no X6.txt is written.
   fs::remove(dest / "X6.txt");
   WriteBytes(tp.root / "sys" / "Patdat.ini", "");
-  ConvertDepthItems(ctx);
+  ConvertX6(ctx);
   EXPECT_TRUE(fs::exists(dest / "D40.txt"));
   EXPECT_FALSE(fs::exists(dest / "X6.txt"));
 }
@@ -208,7 +208,7 @@ TEST_F(DepthItems, MissingCodeListStopsTheRun) {
     fs::remove(list);
     WriteCp932(dest / "D40.txt", "1,A,1,1.0,0,0,0,1\n");
     try {
-      ConvertDepthItems(ctx);
+      ConvertX6(ctx);
       ADD_FAILURE() << "no error";
     } catch (const FileError& e) {
       EXPECT_NE(e.file().find(list.filename().string()), std::string::npos) << e.file();
@@ -222,7 +222,7 @@ TEST_F(DepthItems, MissingCodeListStopsTheRun) {
     fs::remove(list);
   WriteBytes(dest / "D40.txt", "\r\n \r\n");
   fs::remove(dest / "G40.txt");
-  ConvertDepthItems(ctx);
+  ConvertX6(ctx);
   EXPECT_EQ(test::ReadBytes(dest / "X6.txt"), "");
   EXPECT_TRUE(fs::exists(dest / "D40.txt"));
   EXPECT_FALSE(fs::exists(dest / "G40.txt"));  // created by the probe, deleted as empty
@@ -242,7 +242,7 @@ TEST_F(DepthItems, SampleBorehole) {
     fs::copy_file(examples / "INI" / name, ini / name, fs::copy_options::overwrite_existing);
   for (const char* name : {"L23.txt", "L100.txt"})
     fs::copy_file(examples / "PATDAT" / name, patdat / name, fs::copy_options::overwrite_existing);
-  ConvertDepthItems(ctx);
+  ConvertX6(ctx);
   const auto lines = Lines();
   ASSERT_EQ(lines.size(), 9u);
   // At 3.15 and 8.45 both files have a record: the D40.txt one comes first.

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/context.hpp"
-#include "geology/depth_texts.hpp"
+#include "records/depth_texts.hpp"
 #include "support/stage_test.hpp"
 #include "support/support.hpp"
 

@@ -6,7 +6,7 @@
 
 #include "common/context.hpp"
 #include "common/errors.hpp"
-#include "records/test_data.hpp"
+#include "records/penetration.hpp"
 #include "support/stage_test.hpp"
 #include "support/support.hpp"
 #include "test_paths.hpp"

@@ -38,11 +38,11 @@ TEST_F(SampleBoreholeTest, ConvertsTheSampleFiles) {
   for (const auto& entry : fs::directory_iterator(examples / "PATDAT"))
     fs::copy_file(entry.path(), patdat / entry.path().filename());
 
-  ConvertLevelFile(ctx);
-  ConvertPartFile(ctx);
-  ConvertCodedColumnFiles(ctx);
-  ConvertR72File(ctx);
-  ConvertR13File(ctx);
+  ConvertX11(ctx);
+  ConvertX3(ctx);
+  ConvertR30ToR35(ctx);
+  ConvertR72(ctx);
+  ConvertR13(ctx);
 
   const auto x11 = SplitLines(Out("X11.txt"));
   ASSERT_EQ(x11.size(), 5u);
