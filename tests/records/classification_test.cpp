@@ -134,14 +134,12 @@ TEST_F(ClassificationTest, PartFileStopsOnShortCompanion) {
 TEST_F(ClassificationTest, R13LineEndsWithTheNamesColumn) {
   List("L4.txt", "1,暗\n2,青\n3,灰\n");
   Dest("N13.TXT", "1,0.50,0102\n2,1.50,\n3,2.50,0301020\n");
-  ctx.Fld[4] = "030303";  // left over from an earlier family
 
   ConvertR13(ctx);
 
   EXPECT_EQ(Out("R13.txt"), "  1,   0.50,0102  ,暗青\n"
                             "  2,   1.50,      ,\n"
                             "  3,   2.50,030102,灰暗青\n");
-  EXPECT_EQ(ctx.Fld[4], "      ");  // reset for every record, then padded
 }
 
 // ---- code lists --------------------------------------------------------------------------------

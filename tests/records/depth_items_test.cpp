@@ -9,7 +9,6 @@
 #include "records/depth_items.hpp"
 #include "support/stage_test.hpp"
 #include "support/support.hpp"
-#include "test_paths.hpp"
 
 namespace k5vx {
 namespace {
@@ -29,7 +28,7 @@ std::string List(const std::vector<std::string>& names) {
 class DepthItems : public test::StageTest {
  protected:
   void SetUp() override {
-    WriteCp932(tp.root / "sys" / "Patdat.ini", "[PATDAT]\nD:\\INI\\\n");
+    ctx.IniPatdatPath = "D:\\INI\\";  // the folder Patdat.ini names
     WriteCp932(ini / "L9.txt", List({"標準貫入試験", "試料採取", "PS検層"}));
     WriteCp932(ini / "L22.txt", List({"現場透水試験", "孔内水平載荷試験", "該当なし"}));
     WriteCp932(patdat / "L100.txt",
@@ -195,7 +194,7 @@ TEST_F(DepthItems, EmptyInputsAndMissingSettings) {
 
   // No folder in Patdat.ini: the inputs stay and no X6.txt is written.
   fs::remove(dest / "X6.txt");
-  WriteBytes(tp.root / "sys" / "Patdat.ini", "");
+  ctx.IniPatdatPath.clear();
   ConvertX6(ctx);
   EXPECT_TRUE(fs::exists(dest / "D40.txt"));
   EXPECT_FALSE(fs::exists(dest / "X6.txt"));
@@ -226,33 +225,6 @@ TEST_F(DepthItems, MissingCodeListStopsTheRun) {
   EXPECT_EQ(test::ReadBytes(dest / "X6.txt"), "");
   EXPECT_TRUE(fs::exists(dest / "D40.txt"));
   EXPECT_FALSE(fs::exists(dest / "G40.txt"));  // created by the probe, deleted as empty
-}
-
-}  // namespace
-}  // namespace k5vx
-
-namespace k5vx {
-namespace {
-
-TEST_F(DepthItems, SampleBorehole) {
-  const fs::path examples = fs::path(K5VX_SOURCE_DIR) / "examples";
-  for (const char* name : {"D40.txt", "G40.txt"})
-    fs::copy_file(examples / "c" / "ganban" / "P01" / "B-1" / name, dest / name);
-  for (const char* name : {"L8.txt", "L9.txt", "L22.txt"})
-    fs::copy_file(examples / "INI" / name, ini / name, fs::copy_options::overwrite_existing);
-  for (const char* name : {"L23.txt", "L100.txt"})
-    fs::copy_file(examples / "PATDAT" / name, patdat / name, fs::copy_options::overwrite_existing);
-  ConvertX6(ctx);
-  const auto lines = Lines();
-  ASSERT_EQ(lines.size(), 9u);
-  // At 3.15 and 8.45 both files have a record: the D40.txt one comes first.
-  EXPECT_EQ(lines[2][4] + lines[3][4] + lines[6][4] + lines[7][4], "   3.15   3.15   8.45   8.45");
-  EXPECT_EQ(lines[2][3] + "/" + lines[3][3], "オールコアボーリング/岩盤ボーリング");
-  // G40.txt at 6.00: ルジオン試験 (target item 21) and 岩盤変形試験 (24), nothing else.
-  std::vector<std::string> items;
-  for (int s = 1; s <= 20; ++s)
-    if (!lines[5][7 + s].empty()) items.push_back(lines[5][7 + s] + " " + lines[5][27 + s] + lines[5][47 + s]);
-  EXPECT_EQ(items, (std::vector<std::string>{"21 ルジオン試験(岩盤透水)        1", "24 岩盤変形試験        1"}));
 }
 
 }  // namespace

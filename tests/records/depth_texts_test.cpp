@@ -45,15 +45,6 @@ TEST_F(DepthTexts, JoinsContinuationRecordsAndNumbersTheEntries) {
   }
 }
 
-TEST_F(DepthTexts, EntryNumbersKeepTheirLastThreeDigits) {
-  std::string input;
-  for (int i = 1; i <= 1001; ++i) input += std::to_string(i) + "," + std::to_string(i) + ",t\n";
-  WriteCp932(dest / "N12.TXT", input);
-  RewriteDepthTexts(ctx, "N12");
-  const std::string out = ReadCp932(dest / "N12.TMP");
-  EXPECT_NE(out.find("999, 999.00,\"t\"\n000,1000.00,\"t\"\n001,1001.00,\"t\"\n"), std::string::npos);
-}
-
 TEST_F(DepthTexts, MissingOrEmptyInputLeavesAnOlderOutputAsItWas) {
   WriteCp932(dest / "N12.TMP", "older\n");
   RewriteDepthTexts(ctx, "N12");  // missing

@@ -21,7 +21,7 @@ using test::WriteCp932;
 class TestRecords : public test::StageTest {
  protected:
   void SetUp() override {
-    WriteCp932(tp.root / "sys" / "Patdat.ini", "[PATDAT]\n\"D:\\INI\\\"\n");
+    ctx.IniPatdatPath = "D:\\INI\\";  // the folder Patdat.ini names
     WriteCp932(ini / "L8.txt",
                "10,標準貫入試験,\n20,孔内水平載荷試験,\n30,現場透水試験,\n123,PS検層,\n20,重複,\n");
   }
@@ -119,7 +119,7 @@ TEST_F(TestRecords, EmptyInputAndMissingSettings) {
   EXPECT_FALSE(fs::exists(dest / "X7.txt"));
 
   WriteCp932(dest / "N7.txt", "1,T,10,1,2,a,b\n");
-  WriteBytes(tp.root / "sys" / "Patdat.ini", "");
+  ctx.IniPatdatPath.clear();  // no folder in Patdat.ini
   ConvertX7(ctx);
   EXPECT_TRUE(fs::exists(dest / "N7.txt"));
   EXPECT_FALSE(fs::exists(dest / "X7.txt"));
