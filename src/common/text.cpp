@@ -349,6 +349,12 @@ int ByteLength(std::string_view text) {
   return static_cast<int>(EncodeCp932(text).size());
 }
 
+bool IsSingleByteChar(std::string_view text) {
+  if (text.empty()) return false;
+  const long cp = CodePointAt(text, 0);
+  return (cp >= 0 && cp < 0x80) || (cp >= 0xFF61 && cp <= 0xFF9F) || SpecialByteAt(text, 0) != 0;
+}
+
 // ---- character-counted helpers -----------------------------------------------------------------
 
 int CharLength(std::string_view text) {

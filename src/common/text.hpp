@@ -36,6 +36,9 @@ std::string RightBytes(std::string_view text, int n);
 // `start` is 1-based; at most `length` bytes from there.
 std::string MidBytes(std::string_view text, int start, int length);
 int ByteLength(std::string_view text);
+// True when the first character of `text` takes one byte in CP932: ASCII, half-width katakana and
+// the five special single bytes (U+0080, U+F8F0..U+F8F3). No exception for characters outside CP932.
+bool IsSingleByteChar(std::string_view text);
 
 // ---- character-counted helpers (code points) ---------------------------------------------------
 
