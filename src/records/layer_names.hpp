@@ -7,7 +7,7 @@
 
 namespace k5vx {
 
-// D10B.TXT (slot 0, 20 fields) -> X1.txt: prefix, dictionary code, ",", layer name. X1.txt is
+// D10B.TXT (20-field layer records) -> X1.txt: prefix, dictionary code, ",", layer name. X1.txt is
 // always written, empty when D10B.TXT holds no record. A layer whose name is blank gets an empty
 // code column. May extend the geology dictionary (hold the ReferenceLock).
 void ConvertX1(ConversionContext& ctx);
