@@ -5,24 +5,25 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ostream>
 #include <sstream>
 
 #include "common/errors.hpp"
+#include "common/messages.hpp"
 #include "driver/batch.hpp"
 
 namespace k5vx::cli {
 
 namespace {
 
-constexpr const char* kDoneText = "変換が正常に終了しました。";
-
 volatile std::sig_atomic_t g_interrupted = 0;
 
 extern "C" void OnInterrupt(int) {
   g_interrupted = 1;
-  static const char note[] = "\nCtrl-C: 変換中のボーリングが終わったところで止めます。\n";
-  ssize_t ignored = ::write(STDERR_FILENO, note, sizeof note - 1);
+  ssize_t ignored = ::write(STDERR_FILENO, "\n", 1);
+  ignored = ::write(STDERR_FILENO, kInterruptNoteText, std::strlen(kInterruptNoteText));
+  ignored = ::write(STDERR_FILENO, "\n", 1);
   (void)ignored;
 }
 
@@ -85,9 +86,9 @@ std::string Clock(double seconds) {
 
 const char* StatusWord(BoreholeStatus status) {
   switch (status) {
-    case BoreholeStatus::Converted: return "変換しました";
-    case BoreholeStatus::Refused: return "拒否されました";
-    case BoreholeStatus::Failed: return "失敗しました";
+    case BoreholeStatus::Converted: return kBoreholeConvertedText;
+    case BoreholeStatus::Refused: return kBoreholeRefusedText;
+    case BoreholeStatus::Failed: return kBoreholeFailedText;
   }
   return "";
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/errors.hpp"
+#include "common/messages.hpp"
 #include "common/path_validation.hpp"
 #include "common/text.hpp"
 #include "driver/destination_guard.hpp"
@@ -16,12 +17,6 @@
 namespace k5vx {
 
 namespace {
-
-constexpr const char* kBadPathText = "指定されたパスは正しくありません。";
-constexpr const char* kSameFolderText = "変換元と変換先に同じフォルダは指定できません。";
-constexpr const char* kNoDataText = "データがありません。";
-constexpr const char* kCreateFolderText = "ﾌｫﾙﾀﾞがありません。新規作成しますか？";
-constexpr const char* kNotRestoredText = "変換先フォルダを元に戻せませんでした:";
 
 fs::path Normal(const fs::path& path) {
   fs::path normal = path.lexically_normal();
@@ -196,7 +191,7 @@ BatchOutcome RunBatch(Platform& platform, UserInterface& ui, const BatchRequest&
   if (!sourceHost || !platform.IsDirectory(source)) return refuse(kBadPathText, source);
   if (destinationHost && SameHostFolder(*sourceHost, *destinationHost)) return refuse(kSameFolderText, destination);
   if (request.patdatPath.empty() || !KonnyuTableExists(platform, request.patdatPath))
-    return refuse("KONNYU.TXT がありません。", KonnyuTablePath(request.patdatPath));
+    return refuse(kNoKonnyuText, KonnyuTablePath(request.patdatPath));
 
   // A destination root below the source root holds converted boreholes, not source ones.
   outcome.boreholes = FindBoreholeFolders(platform, source, destinationHost.value_or(fs::path()));
