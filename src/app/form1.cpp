@@ -12,6 +12,7 @@
 #include <cctype>
 
 #include "app/folder_list.hpp"
+#include "app/plot_viewer.hpp"
 #include "common/errors.hpp"
 #include "driver/run.hpp"
 #include "env/patdat.hpp"
@@ -88,6 +89,8 @@ void Form1::BuildControls() {
   Dir1 = new FolderList(platform_, Frame1);
   Dir1->setObjectName(QStringLiteral("Dir1"));
   Dir1->setGeometry(Twips(240, 420, 2415, 1530));
+  // Right-click: the picture of a converted borehole.
+  new PlotMenu(*Dir1, platform_, [this](const std::string& text) { ShowError(text); });
 
   Frame3 = Place<QGroupBox>(Picture1, "Frame3", Twips(240, 4740, 8475, 675));
   Frame3->setTitle(QString::fromUtf8("メッセージ"));
@@ -210,6 +213,7 @@ void Form1::Command1_Click() {
     const RunOutcome outcome = RunConversion(platform_, *this, request);
     if (outcome.status == RunStatus::Converted) {
       msgShown_ = true;
+      Label3->setToolTip(QString::fromUtf8(kPlotHint));
       if (!outcome.result.warnings.empty()) ShowWarnings(outcome.result.warnings);
     }
   } catch (const ConversionError& error) {
@@ -276,6 +280,7 @@ void Form1::Drive2_Change() {
 void Form1::Picture1_MouseMove() {
   if (!msgShown_) return;
   Label3->clear();
+  Label3->setToolTip(QString());
   msgShown_ = false;
 }
 
@@ -325,6 +330,7 @@ void Form1::ShowWarnings(const std::vector<std::string>& warnings) {
   std::string text = kWarningsHeader;
   for (size_t i = 0; i < warnings.size() && i < kShown; ++i) text += "\n" + warnings[i];
   if (warnings.size() > kShown) text += "\n" + std::string("ほか ") + std::to_string(warnings.size() - kShown) + " 件";
+  text += std::string("\n\n") + kPlotHint;
   ShowMessage(text, MsgIcon::Information, MsgButtons::Ok, "");
 }
 

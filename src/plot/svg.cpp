@@ -202,9 +202,9 @@ std::string RenderSvg(const Borehole& b) {
   svg.Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
   svg.Raw("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + N(width) + "\" height=\"" +
           N(height) + "\" viewBox=\"0 0 " + N(width) + " " + N(height) + "\">");
-  svg.Raw("<title>" + Escape("柱状図 " + b.titles.borehole) + "</title>");
+  svg.Raw("<title>" + Escape(b.titles.borehole.empty() ? "柱状図" : "柱状図 " + b.titles.borehole) + "</title>");
   svg.Rect(0, 0, width, height, "fill=\"#ffffff\"");
-  svg.Raw("<g font-family=\"" + Escape(kFontFamily) + "\" font-size=\"12\" fill=\"#000000\">");
+  svg.Raw(std::string("<g font-family=\"") + kFontFamily + "\" font-size=\"12\" fill=\"#000000\">");
 
   // Header.
   svg.Text(20, 32, b.titles.borehole.empty() ? "柱状図" : "柱状図  " + b.titles.borehole,
