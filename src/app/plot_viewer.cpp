@@ -77,7 +77,7 @@ PlotViewer::PlotViewer(const Platform& platform, const std::string& folder, QWid
   save->setObjectName(QStringLiteral("SavePlot"));
   auto* zoomIn = new QPushButton(QStringLiteral("拡大"), this);
   auto* zoomOut = new QPushButton(QStringLiteral("縮小"), this);
-  auto* actual = new QPushButton(QStringLiteral("100%"), this);
+  auto* actual = new QPushButton(QStringLiteral("等倍"), this);
   zoomText_ = new QLabel(this);
   auto* hint = new QLabel(QStringLiteral("ホイールで拡大・縮小"), this);
   connect(save, &QPushButton::clicked, this, &PlotViewer::Save);
