@@ -180,7 +180,7 @@ std::string Summary(const RunResult& result) {
 }
 
 int Main(const std::vector<std::string>& args, Environment& env) {
-  if (!args.empty() && args[0] == "plot") return PlotMain({args.begin() + 1, args.end()}, env);
+  if (std::vector<std::string> rest; SplitPlotCommand(args, rest)) return PlotMain(rest, env);
   std::string error;
   std::optional<Options> parsed = ParseArguments(args, error);
   if (!parsed) {

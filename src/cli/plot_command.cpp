@@ -83,7 +83,7 @@ bool EndsWithPng(const std::string& name) {
 // A host path given relative to the working folder becomes absolute; Windows-form paths stay.
 std::string HostAbsolute(const std::string& path) {
   if (path.empty() || IsWindowsForm(path)) return path;
-  return std::filesystem::absolute(std::filesystem::path(path)).string();
+  return std::filesystem::absolute(std::filesystem::path(path)).lexically_normal().string();
 }
 
 // The folder's own name with an extension, beside the folder: /out/P01/B-1 -> /out/P01/B-1.svg.
@@ -95,6 +95,22 @@ std::string BesideFolder(std::string folder, const char* extension) {
 }  // namespace
 
 void SetPngRenderer(PngRenderer renderer) { Renderer() = std::move(renderer); }
+
+bool SplitPlotCommand(const std::vector<std::string>& args, std::vector<std::string>& rest) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--patdat" || arg == "--system-dir" || arg == "--program-dir" || arg == "--drive") {
+      ++i;  // the option's value
+      continue;
+    }
+    if (arg.rfind("-", 0) == 0) continue;
+    if (arg != "plot") return false;
+    rest = args;
+    rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
+    return true;
+  }
+  return false;
+}
 
 std::string PlotUsageText() {
   return "使い方: k5vx plot [オプション] 変換先\n"

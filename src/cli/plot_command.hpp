@@ -15,6 +15,10 @@ namespace k5vx::cli {
 using PngRenderer = std::function<std::string(const std::string& svg)>;
 void SetPngRenderer(PngRenderer renderer);
 
+// True when the command word (the first argument that is neither an option nor an option's value)
+// is "plot"; `rest` is then every argument but that word.
+bool SplitPlotCommand(const std::vector<std::string>& args, std::vector<std::string>& rest);
+
 std::string PlotUsageText();
 
 // `args` are the arguments after "plot". Exit codes as for convert: 0 written, 1 usage (including

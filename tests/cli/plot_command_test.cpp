@@ -44,12 +44,17 @@ TEST_F(PlotCommand, WritesTheSvgBesideTheFolderOrWhereAsked) {
   EXPECT_NE(svg.find(">貝殻混り有機質粘性土<"), std::string::npos);
   EXPECT_NE(out.str().find("地層 8 層, N値 7 点, 注意 0 件"), std::string::npos) << out.str();
 
-  // A Windows-form folder through --drive, the output named with -o.
-  ASSERT_EQ(Run({"plot", "--drive", "D=" + (dir / "out").string(), "D:\\P01\\B-1", "-o",
+  // A Windows-form folder through --drive (also before the command word), the output named with -o.
+  ASSERT_EQ(Run({"--drive", "D=" + (dir / "out").string(), "plot", "D:\\P01\\B-1", "-o",
                  (dir / "pic.svg").string()}),
             kExitOk)
       << err.str();
   EXPECT_EQ(ReadBytes(dir / "pic.svg"), svg);
+
+  // "." and ".." name the folder itself: its name with .svg beside it.
+  ASSERT_EQ(Run({"plot", (dir / "out/P01/B-1/sub/..").string()}), kExitOk) << err.str();
+  EXPECT_FALSE(fs::exists(dir / "out/P01/B-1/sub/...svg"));
+  EXPECT_EQ(ReadBytes(dir / "out/P01/B-1.svg"), svg);
 }
 
 TEST_F(PlotCommand, PngThroughTheRendererOnlyWhenThereIsOne) {
