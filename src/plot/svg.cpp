@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <set>
 #include <sstream>
+
+#include "common/text.hpp"
 
 namespace k5vx::plot {
 
@@ -139,6 +142,20 @@ SoilClass ClassifySoil(std::string_view name) {
   return best;
 }
 
+const char* SoilClassLabel(SoilClass soilClass) {
+  switch (soilClass) {
+    case SoilClass::Fill: return "盛土・表土";
+    case SoilClass::Gravel: return "礫";
+    case SoilClass::Sand: return "砂";
+    case SoilClass::Silt: return "シルト";
+    case SoilClass::Clay: return "粘性土";
+    case SoilClass::Organic: return "有機質土";
+    case SoilClass::Rock: return "岩";
+    case SoilClass::Other: break;
+  }
+  return "その他";
+}
+
 const char* SoilClassColour(SoilClass soilClass) {
   switch (soilClass) {
     case SoilClass::Fill: return "#c9b79c";
@@ -194,7 +211,8 @@ std::string RenderSvg(const Borehole& b) {
   const double width = withN ? kWidthWithN : kWidthWithoutN;
   const double plotBottom = s.Y(s.bottom);
   const size_t warningsShown = std::min(b.warnings.size(), kMaxWarningsShown);
-  const double warningsTop = plotBottom + 40;
+  const double legendY = plotBottom + 30;
+  const double warningsTop = plotBottom + 70;
   const double height =
       warningsTop + (b.warnings.empty() ? 0 : 20 + 16.0 * (warningsShown + (b.warnings.size() > warningsShown)));
 
@@ -295,6 +313,24 @@ std::string RenderSvg(const Borehole& b) {
       svg.Text(kNTextX, y + kTextDrop, label,
                std::string("class=\"n-value\"") + (n.count > kNMax ? " fill=\"#cc0000\"" : ""));
     }
+  }
+
+  // The colours of the classes that occur.
+  std::set<SoilClass> classes;
+  for (const Layer& l : b.layers) {
+    if (const auto pair = Alternation(l.name)) {
+      classes.insert(ClassifySoil(pair->first));
+      classes.insert(ClassifySoil(pair->second));
+    } else {
+      classes.insert(ClassifySoil(l.name));
+    }
+  }
+  double legendX = kColumnLeft;
+  for (const SoilClass c : classes) {
+    svg.Rect(legendX, legendY - 10, 12, 12, std::string("fill=\"") + SoilClassColour(c) + "\" stroke=\"#000000\" stroke-width=\"0.5\"");
+    const std::string label = SoilClassLabel(c);
+    svg.Text(legendX + 16, legendY, label, "class=\"legend\" font-size=\"11\"");
+    legendX += 16 + 11.0 * CharLength(label) + 14;
   }
 
   // What was drawn in an odd way or left out.

@@ -16,6 +16,7 @@ enum class SoilClass { Fill, Gravel, Sand, Silt, Clay, Organic, Rock, Other };
 // "砂岩" a rock), an organic soil is organic whatever its base, fill and topsoil are fill.
 SoilClass ClassifySoil(std::string_view name);
 const char* SoilClassColour(SoilClass soilClass);
+const char* SoilClassLabel(SoilClass soilClass);
 
 // Where depths go on the picture.
 struct DepthScale {

@@ -128,6 +128,10 @@ TEST(PlotSvg, SampleNamesAndNValuesSitAtTheirDepths) {
   EXPECT_NE(svg.find("孔口標高  12.35 m"), std::string::npos);
   EXPECT_NE(svg.find("総掘進長  15.45 m"), std::string::npos);
   EXPECT_NE(svg.find("sans-serif\""), std::string::npos);
+  // The legend names the classes that occur, once each.
+  std::vector<std::string> legend;
+  for (const SvgText& t : OfClass(texts, "legend")) legend.push_back(t.text);
+  EXPECT_EQ(legend, (std::vector<std::string>{"盛土・表土", "砂", "シルト", "粘性土", "有機質土", "岩"}));
 }
 
 // A small converted case of the end-to-end tests, drawn the same way every time.

@@ -172,7 +172,7 @@ class PlotViewerTests : public QObject {
     QVERIFY(viewer.SaveTo(QString::fromStdString((out / "b.png").string())));
     QImage png;
     QVERIFY(png.load(QString::fromStdString((out / "b.png").string()), "PNG"));
-    QCOMPARE(png.size(), QSize(1000, 820));
+    QCOMPARE(png.size(), QSize(1000, 850));
     QVERIFY(HasInk(png));
     QVERIFY(!viewer.SaveTo(QString::fromStdString((out / "no" / "such" / "b.png").string())));
   }
