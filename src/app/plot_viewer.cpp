@@ -24,6 +24,7 @@
 
 #include "app/folder_list.hpp"
 #include "common/errors.hpp"
+#include "common/messages.hpp"
 #include "plot/borehole.hpp"
 #include "plot/svg.hpp"
 
@@ -200,7 +201,7 @@ std::string PlotMenu::FolderAt(const QPoint& pos) const {
 
 std::unique_ptr<QMenu> PlotMenu::MenuFor(const std::string& folder) {
   auto menu = std::make_unique<QMenu>(&list_);
-  QAction* show = menu->addAction(QString::fromUtf8(kShowPlotAction));
+  QAction* show = menu->addAction(QString::fromUtf8(kShowPlotText));
   show->setEnabled(HoldsConvertedBorehole(platform_, folder));
   connect(show, &QAction::triggered, this, [this, folder] { Open(folder); });
   return menu;

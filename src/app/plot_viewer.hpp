@@ -22,10 +22,6 @@ namespace k5vx {
 
 class FolderList;
 
-inline constexpr const char* kShowPlotAction = "柱状図を表示";
-inline constexpr const char* kPlotHint =
-    "変換先フォルダの一覧で右クリックし「柱状図を表示」を選ぶと、変換した柱状図を見られます。";
-
 // A folder holds a converted borehole when its X1.txt holds data.
 bool HoldsConvertedBorehole(const Platform& platform, const std::string& folder);
 

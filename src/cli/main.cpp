@@ -10,7 +10,7 @@
 #include "env/patdat.hpp"
 #ifdef K5VX_HAVE_PNG
 #include "cli/plot_command.hpp"
-#include "cli/png_qt.hpp"
+#include "cli/qt/png_render.hpp"
 #endif
 
 int main(int argc, char** argv) {

@@ -19,7 +19,7 @@ class PlotCommand : public ::testing::Test {
  protected:
   PlotCommand() {
     // The converted sample borehole.
-    const fs::path sample = fs::path(K5VX_TEST_DATA_DIR) / "e2e/sample/expected/c/VX/DATA/P01/B-1";
+    const fs::path sample = fs::path(K5VX_SOURCE_DIR) / "tests/e2e/sample/expected/c/VX/DATA/P01/B-1";
     fs::create_directories(dir / "out/P01");
     fs::copy(sample, dir / "out/P01/B-1");
   }

@@ -15,7 +15,7 @@ namespace {
 
 using namespace k5vx::plot;
 
-const fs::path kSample = fs::path(K5VX_TEST_DATA_DIR) / "e2e/sample/expected/c/VX/DATA/P01/B-1";
+const fs::path kSample = fs::path(K5VX_SOURCE_DIR) / "tests/e2e/sample/expected/c/VX/DATA/P01/B-1";
 
 struct SvgText {
   double x = 0;
@@ -137,9 +137,9 @@ TEST(PlotSvg, SampleNamesAndNValuesSitAtTheirDepths) {
 // A small converted case of the end-to-end tests, drawn the same way every time.
 TEST(PlotSvg, GoldenPictureOfTheLayersCase) {
   Platform platform({}, "/nonexistent", "/nonexistent");
-  const fs::path dest = fs::path(K5VX_TEST_DATA_DIR) / "e2e/layers/expected/c/vx/DATA/SITE/B1";
+  const fs::path dest = fs::path(K5VX_SOURCE_DIR) / "tests/e2e/layers/expected/c/vx/DATA/SITE/B1";
   const std::string svg = RenderSvg(ReadBorehole(platform, dest.string()));
-  const fs::path golden = fs::path(K5VX_TEST_DATA_DIR) / "plot/golden/layers.svg";
+  const fs::path golden = fs::path(K5VX_SOURCE_DIR) / "tests/plot/golden/layers.svg";
   if (std::getenv("K5VX_UPDATE_GOLDEN")) WriteBytes(golden, svg);
   EXPECT_EQ(svg, ReadBytes(golden)) << "K5VX_UPDATE_GOLDEN=1 rewrites the golden file";
 }

@@ -42,7 +42,7 @@ struct Machine {
     test::WriteCp932(tp.root.path() / "prog" / "PATDAT" / "kishitu.txt", "0001,表土,,,,0000\n");
     test::WriteCp932(tp.root.path() / "prog" / "PATDAT" / "KONNYU.TXT", "1,玉石混り,,,0,0\n");
     fs::create_directories(tp.root.path() / "d" / "OUT" / "EMPTY");
-    fs::copy(fs::path(K5VX_TEST_DATA_DIR) / "e2e/sample/expected/c/VX/DATA/P01/B-1",
+    fs::copy(fs::path(K5VX_SOURCE_DIR) / "tests/e2e/sample/expected/c/VX/DATA/P01/B-1",
              tp.root.path() / "d" / "OUT" / "B-1");
   }
   test::TestPlatform tp;

@@ -1,4 +1,4 @@
-#include "cli/png_qt.hpp"
+#include "cli/qt/png_render.hpp"
 
 #include <QBuffer>
 #include <QByteArray>
