@@ -209,6 +209,7 @@ void Form1::Command1_Click() {
   request.sourceText = Text2->text().toStdString();
   request.destinationText = Text1->text().toStdString();
   request.patdatPath = patdatPath_;
+  Label3->setToolTip(QString());  // the hint of an earlier run
   try {
     const RunOutcome outcome = RunConversion(platform_, *this, request);
     if (outcome.status == RunStatus::Converted) {
