@@ -1,6 +1,7 @@
 #include "cli/plot_command.hpp"
 
 #include <cctype>
+#include <fstream>
 #include <ostream>
 
 #include "common/errors.hpp"
@@ -82,7 +83,7 @@ bool EndsWithPng(const std::string& name) {
 
 // A host path given relative to the working folder becomes absolute; Windows-form paths stay.
 std::string HostAbsolute(const std::string& path) {
-  if (path.empty() || IsWindowsForm(path)) return path;
+  if (path.empty() || path == "-" || IsWindowsForm(path)) return path;
   return std::filesystem::absolute(std::filesystem::path(path)).lexically_normal().string();
 }
 
@@ -90,6 +91,29 @@ std::string HostAbsolute(const std::string& path) {
 std::string BesideFolder(std::string folder, const char* extension) {
   while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
   return folder + extension;
+}
+
+// Writes the picture. "-" is standard output. A file is replaced whole (the platform's atomic
+// write), except where the name stands for something else: a symbolic link is written through, not
+// replaced by a file, and so is a device or pipe (/dev/stdout).
+void WriteOutput(Platform& platform, const std::string& output, const std::string& bytes, std::ostream& out) {
+  if (output == "-") {
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    return;
+  }
+  if (const std::optional<fs::path> host = platform.TryResolve(output)) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(*host, ec);
+    if (!ec && (fs::is_symlink(status) || (fs::exists(status) && !fs::is_regular_file(status)))) {
+      std::ofstream file(*host, std::ios::binary | std::ios::trunc);
+      file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      file.flush();
+      if (!file) throw FileError("書き込み", output, host->string(), "書き込めません。");
+      return;
+    }
+  }
+  platform.WriteFile(output, bytes);
 }
 
 }  // namespace
@@ -117,7 +141,7 @@ std::string PlotUsageText() {
          "  変換済みのフォルダから柱状図 (SVG) を作ります。既定の出力はフォルダ名に .svg を付けた\n"
          "  ファイルで、フォルダと同じ場所に置きます。\n"
          "オプション:\n"
-         "  -o, --output FILE  出力ファイル (名前が .png で終わると PNG)\n"
+         "  -o, --output FILE  出力ファイル (名前が .png で終わると PNG。- は標準出力)\n"
          "  --png              PNG で出力します\n"
          "  --drive X=DIR      ドライブ X: を DIR に割り当てます (繰り返し可)\n"
          "終了コード: 0 正常終了, 1 引数の誤り, 2 読み書きのエラー, 3 描くものがない\n";
@@ -149,10 +173,11 @@ int PlotMain(const std::vector<std::string>& args, Environment& env) {
 
     const plot::Borehole borehole = plot::ReadBorehole(platform, dest);
     const std::string svg = plot::RenderSvg(borehole);
-    platform.WriteFile(output, png ? Renderer()(svg) : svg);
+    WriteOutput(platform, output, png ? Renderer()(svg) : svg, env.out);
 
     for (const std::string& w : borehole.warnings) env.err << "注意: " << w << "\n";
-    env.out << "柱状図を書き込みました: " << output << "\n"
+    // With the picture on standard output, the account goes to stderr.
+    (output == "-" ? env.err : env.out) << "柱状図を書き込みました: " << output << "\n"
             << "地層 " << borehole.layers.size() << " 層, N値 " << borehole.nValues.size() << " 点, 注意 "
             << borehole.warnings.size() << " 件\n";
     return kExitOk;

@@ -51,6 +51,17 @@ TEST_F(PlotCommand, WritesTheSvgBesideTheFolderOrWhereAsked) {
       << err.str();
   EXPECT_EQ(ReadBytes(dir / "pic.svg"), svg);
 
+  // "-" is standard output (the account goes to stderr then); a symbolic link is written through,
+  // not replaced.
+  ASSERT_EQ(Run({"plot", (dir / "out/P01/B-1").string(), "-o", "-"}), kExitOk) << err.str();
+  EXPECT_EQ(out.str(), svg);
+  EXPECT_NE(err.str().find("柱状図を書き込みました: -"), std::string::npos);
+  WriteBytes(dir / "target.svg", "old");
+  fs::create_symlink(dir / "target.svg", dir / "link.svg");
+  ASSERT_EQ(Run({"plot", (dir / "out/P01/B-1").string(), "-o", (dir / "link.svg").string()}), kExitOk) << err.str();
+  EXPECT_TRUE(fs::is_symlink(dir / "link.svg"));
+  EXPECT_EQ(ReadBytes(dir / "target.svg"), svg);
+
   // "." and ".." name the folder itself: its name with .svg beside it.
   ASSERT_EQ(Run({"plot", (dir / "out/P01/B-1/sub/..").string()}), kExitOk) << err.str();
   EXPECT_FALSE(fs::exists(dir / "out/P01/B-1/sub/...svg"));
