@@ -8,6 +8,7 @@
 
 #include "cli/convert_all.hpp"
 #include "cli/report.hpp"
+#include "cli/plot_command.hpp"
 #include "common/errors.hpp"
 #include "common/messages.hpp"
 #include "driver/batch.hpp"
@@ -45,14 +46,17 @@ class RecordingUi : public UserInterface {
   UserInterface& ui_;
 };
 
-}  // namespace
-
+// A host path given relative to the working folder becomes absolute; Windows-form paths and
+// absolute paths stay as typed (the trailing "\" test looks at them).
 std::string HostAbsolute(const std::string& path) {
   if (path.empty() || IsWindowsForm(path)) return path;
   std::filesystem::path p(path);
   if (p.is_absolute()) return path;
   return std::filesystem::absolute(p).string();
 }
+
+}  // namespace
+
 
 std::string ReferenceFoundBy(const Platform& platform, const Options& options, const std::string& patdat) {
   if (patdat.empty()) return "";
@@ -66,6 +70,7 @@ std::string ReferenceFoundBy(const Platform& platform, const Options& options, c
 std::string UsageText() {
   return "使い方: k5vx convert [オプション] 変換元 変換先\n"
          "        k5vx convert-all [オプション] 変換元の最上位 変換先の最上位\n"
+         "        k5vx plot [-o FILE] [--png] 変換先   (柱状図。k5vx plot --help)\n"
          "  変換元、変換先はフォルダ ('C:\\ganban\\P01\\B-1' の形、またはこの計算機のパス)\n"
          "  convert-all は変換元の最上位とその下のボーリングのフォルダ (D10B.TXT か G10.TXT にデータが\n"
          "  あるフォルダ) をすべて、変換先の最上位の下の同じ位置へ変換します\n"
@@ -216,6 +221,7 @@ std::string Summary(const RunResult& result) {
 }
 
 int Main(const std::vector<std::string>& args, Environment& env) {
+  if (std::vector<std::string> rest; SplitPlotCommand(args, rest)) return PlotMain(rest, env);
   std::string error;
   std::optional<Options> parsed = ParseArguments(args, error);
   if (!parsed) {
@@ -252,7 +258,11 @@ int Main(const std::vector<std::string>& args, Environment& env) {
       if (!o.report.empty()) WriteReport(platform, HostAbsolute(o.report), report);
       return kExitRefused;
     }
-    if (o.command == "convert-all") return ConvertAll(o, env, platform, ui, patdat, report);
+    if (o.command == "convert-all") {
+      Options absolute = o;
+      for (std::string* path : {&absolute.source, &absolute.dest, &absolute.report}) *path = HostAbsolute(*path);
+      return ConvertAll(absolute, env, platform, ui, patdat, report);
+    }
 
     const RunRequest request{HostAbsolute(o.source), HostAbsolute(o.dest), patdat};
     report.boreholesFound = 1;

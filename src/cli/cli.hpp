@@ -86,10 +86,6 @@ struct Environment {
 // How the reference-data folder in use was found: "option", "program-folder" or "drive-walk".
 std::string ReferenceFoundBy(const Platform& platform, const Options& options, const std::string& patdat);
 
-// A host path given relative to the working folder becomes absolute; Windows-form paths and
-// absolute paths stay as typed.
-std::string HostAbsolute(const std::string& path);
-
 // Runs the command line; returns the exit code.
 int Main(const std::vector<std::string>& args, Environment& env);
 

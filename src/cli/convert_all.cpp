@@ -233,7 +233,7 @@ int ConvertAll(const Options& options, Environment& env, Platform& platform, Use
                const std::string& patdat, Report& report) {
   auto finish = [&](int code) {
     report.exitCode = code;
-    if (!options.report.empty()) WriteReport(platform, HostAbsolute(options.report), report);
+    if (!options.report.empty()) WriteReport(platform, options.report, report);
     return code;
   };
 
@@ -241,7 +241,7 @@ int ConvertAll(const Options& options, Environment& env, Platform& platform, Use
   {
     Progress progress(env, options.quiet);
     try {
-      outcome = RunBatch(platform, ui, BatchRequest{HostAbsolute(options.source), HostAbsolute(options.dest), patdat},
+      outcome = RunBatch(platform, ui, BatchRequest{options.source, options.dest, patdat},
                          progress);
     } catch (const std::exception& e) {
       progress.ClearBar();

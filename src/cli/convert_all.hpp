@@ -15,7 +15,8 @@ namespace k5vx::cli {
 
 inline constexpr int kExitInterrupted = 130;
 
-// `report` arrives with the command and the reference folder filled in.
+// `options` hold host paths made absolute; `report` arrives with the command and the reference
+// folder filled in.
 int ConvertAll(const Options& options, Environment& env, Platform& platform, UserInterface& ui,
                const std::string& patdat, Report& report);
 

@@ -37,4 +37,10 @@ inline constexpr const char* kBoreholeFailedText = "失敗しました";
 inline constexpr const char* kInterruptNoteText = "Ctrl-C: 変換中のボーリングが終わったところで止めます。";
 inline constexpr const char* kNotRestoredText = "変換先フォルダを元に戻せませんでした:";  // followed by the reasons
 
+// The picture of a converted borehole: the entry of the destination folder list's right-click menu,
+// and how the window tells of it after a run.
+inline constexpr const char* kShowPlotText = "柱状図を表示";
+inline constexpr const char* kPlotHintText =
+    "変換先フォルダの一覧で右クリックし「柱状図を表示」を選ぶと、変換した柱状図を見られます。";
+
 }  // namespace k5vx
