@@ -89,9 +89,9 @@ class Run {
                         (ctx_.PatdatPath.empty() ? std::string() : " " + KonnyuTablePath(ctx_.PatdatPath)),
                     ctx_.PatdatPath);
 
-    // Names that differ only in case would be one file in the destination: stop before the
-    // destination is touched.
-    ListSourceFiles(platform_, source);
+    // Names that differ only in case would be one file in the destination, and a name the
+    // destination holds as a folder cannot be copied: stop before the destination is touched.
+    CheckCopyTargets(platform_, ListSourceFiles(platform_, source), dest);
 
     if (!PrepareDestinationChain(dest)) return Cancel();
 
@@ -181,6 +181,8 @@ RunOutcome RunConversion(Platform& platform, UserInterface& ui, const RunRequest
 }
 
 void ConvertDataset(ConversionContext& ctx, const std::string& sourcePath) {
+  // The folders' names are looked up through an index for the length of the conversion.
+  Platform::FolderIndexScope folderIndex(ctx.platform);
   // 1. ctx.DestDir is the normalised destination folder, set by the caller.
   const CountFileComponents components = DestinationComponents(ctx.DestDir);
   CopySourceFiles(ctx, sourcePath);                      // 2.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <set>
 
 #include "common/errors.hpp"
 #include "common/numeric.hpp"
@@ -13,18 +14,81 @@ namespace k5vx {
 
 // ---- copy ----------------------------------------------------------------------------------------
 
-std::vector<std::string> ListSourceFiles(const Platform& platform, const std::string& sourcePath) {
-  std::vector<std::string> names = platform.ListFilesChecked(sourcePath);
+SourceListing ListSourceDataset(const Platform& platform, const std::string& sourcePath) {
+  SourceListing listing;
   std::map<std::string, std::string> seen;  // upper-case name -> first spelling
-  for (const std::string& name : names) {
-    auto [it, inserted] = seen.emplace(AsciiUpper(name), name);
+  for (FolderEntry& entry : platform.ListEntriesChecked(sourcePath)) {
+    if (entry.kind == EntryKind::Folder) continue;
+    if (entry.kind == EntryKind::Other) {
+      listing.skipped.push_back(std::move(entry.name));
+      continue;
+    }
+    auto [it, inserted] = seen.emplace(AsciiUpper(entry.name), entry.name);
     if (!inserted) {
-      throw DataError("ファイルのコピー", sourcePath + it->second,
-                      "変換元に大文字と小文字だけが異なる名前のファイル \"" + it->second + "\" と \"" +
-                          name + "\" があります。変換先では同じファイルになるため変換できません。");
+      throw DataError("ファイルのコピー", sourcePath + DisplayName(it->second),
+                      "変換元に大文字と小文字だけが異なる名前のファイル \"" + DisplayName(it->second) +
+                          "\" と \"" + DisplayName(entry.name) +
+                          "\" があります。変換先では同じファイルになるため変換できません。");
+    }
+    listing.files.push_back(std::move(entry.name));
+  }
+  return listing;
+}
+
+std::vector<std::string> ListSourceFiles(const Platform& platform, const std::string& sourcePath) {
+  return ListSourceDataset(platform, sourcePath).files;
+}
+
+void CheckCopyTargets(const Platform& platform, const std::vector<std::string>& names,
+                      const std::string& destPath) {
+  for (const std::string& name : names) {
+    for (const std::string& spelling : platform.SpellingsIn(destPath, name)) {
+      // The spelling differs from `name` in letter case only, so it is a name as safe as `name`.
+      if (platform.IsFile(destPath + spelling) || !platform.Exists(destPath + spelling)) continue;
+      throw DataError("ファイルのコピー", destPath + DisplayName(spelling),
+                      "変換先に変換元のファイル \"" + DisplayName(name) +
+                          "\" と同じ名前のフォルダ (または通常のファイルでないもの) があるため、コピーできません。");
     }
   }
-  return names;
+}
+
+const std::vector<std::string>& ConversionFileNames() {
+  static const std::vector<std::string> kNames = {
+      // the source dataset as the stages read it from the destination
+      "CNT.TXT", "TITL1.TXT", "TITL2.TXT", "D10A.TXT", "D10B.TXT", "G10.TXT", "D11.TXT", "D12.TXT", "D20.TXT",
+      "D30.TXT", "D40.txt", "D60.TXT", "D70.TXT", "D80.TXT", "G30.TXT", "G31.TXT", "G32.TXT", "G33.TXT",
+      "G34.TXT", "G35.TXT", "G40.txt", "G41.TXT", "G41A.txt", "G41B.txt", "G50.TXT", "G72.TXT", "G90.TXT",
+      "N3_1.txt", "N13.TXT", "N5.hed", "N5.hd2",
+      // intermediate files
+      "N2.TXT", "N3.TXT", "N4.TXT", "N5.TXT", "N7.TXT", "N8.TXT", "N9.TXT", "N11.TXT", "N12.TXT", "N12.TMP",
+      // outputs
+      "titl01.txt", "titl02.txt", "X1.txt", "X3.txt", "X4.txt", "X5.txt", "X5.hed", "X5.hd2", "X6.txt", "X7.txt",
+      "X11.txt", "X12.TXT", "R13.txt", "R30.txt", "R31.txt", "R32.txt", "R33.txt", "R34.txt", "R35.txt",
+      "R41.txt", "R72.txt"};
+  return kNames;
+}
+
+std::vector<std::string> RemoveStaleFiles(ConversionContext& ctx, const std::vector<std::string>& sourceNames) {
+  std::set<std::string> held;
+  for (const std::string& name : sourceNames) held.insert(AsciiUpper(name));
+  std::vector<std::string> removed;
+  for (const std::string& name : ConversionFileNames()) {
+    if (held.count(AsciiUpper(name))) continue;
+    for (const std::string& spelling : ctx.platform.SpellingsIn(ctx.DestDir, name)) {
+      const std::string path = ctx.DestDir + spelling;
+      // A folder of that name is left alone: the step that needs the name reports it.
+      if (ctx.platform.IsDirectory(path)) continue;
+      ctx.platform.DeleteFile(path);
+      removed.push_back(spelling);
+    }
+  }
+  if (!removed.empty()) {
+    std::string list;
+    for (const std::string& name : removed) list += (list.empty() ? "" : ", ") + name;
+    ctx.Warn(ctx.DestDir + ": 変換先に前の変換のファイルが残っていたため、変換元にない次のファイルを削除しました: " +
+             list);
+  }
+  return removed;
 }
 
 std::string SoilTablesFolder(const std::string& sourcePath) {
@@ -37,10 +101,44 @@ std::string SoilTablesFolder(const std::string& sourcePath) {
 }
 
 void CopySourceFiles(ConversionContext& ctx, const std::string& sourcePath) {
-  for (const std::string& name : ListSourceFiles(ctx.platform, sourcePath)) {
-    ctx.platform.CopyFile(sourcePath + name, ctx.DestDir + name);
-    ctx.NoteWritten(ctx.DestDir + name);
+  const SourceListing listing = ListSourceDataset(ctx.platform, sourcePath);
+  CheckCopyTargets(ctx.platform, listing.files, ctx.DestDir);
+  RemoveStaleFiles(ctx, listing.files);
+  for (const std::string& name : listing.skipped) {
+    ctx.Warn(sourcePath + DisplayName(name) +
+             ": 通常のファイルではない (名前付きパイプ、デバイス、ソケット、行き先のないリンクなど) ため、コピーしませんでした。");
   }
+  // Each name is one component of the two folders, whatever bytes it holds.
+  for (const std::string& name : listing.files) {
+    ctx.platform.CopyFileInto(sourcePath, name, ctx.DestDir);
+    ctx.NoteWritten(ctx.DestDir + DisplayName(name));
+  }
+}
+
+std::string ReadableField(ConversionContext& ctx, std::string_view text, const std::string& file, int record,
+                          int field) {
+  std::string out(text);
+  const bool quoted = out.find(',') != std::string::npos;
+  bool replaced = false;
+  if (quoted) {
+    // Inside quotes the first quote ends the field: none can be carried.
+    for (char& c : out) {
+      if (c == '"') c = ' ', replaced = true;
+    }
+  } else {
+    // Unquoted, only a quote at the start (after blanks) is taken as an opening quote.
+    for (char& c : out) {
+      if (c == ' ') continue;
+      if (c != '"') break;
+      c = ' ';
+      replaced = true;
+    }
+  }
+  if (replaced) {
+    ctx.Warn(file + ": レコード " + std::to_string(record) + " の第" + std::to_string(field) +
+             "項目 \"" + std::string(text) + "\" の二重引用符は読み戻せないため、空白に置き換えました。");
+  }
+  return quoted ? "\"" + out + "\"" : out;
 }
 
 // ---- count file ----------------------------------------------------------------------------------
@@ -139,7 +237,7 @@ void RewriteN7(ConversionContext& ctx) {
   if (ctx.platform.ProbeLength(path) == 0) return;
   TextReader in(ctx.platform.ReadFile(path), path);
   LineWriter out(path);
-  while (!in.AtEnd()) {
+  for (int record = 1; !in.AtEnd(); ++record) {
     std::array<std::string, 8> f;
     for (int i = 1; i <= 7; ++i) f[static_cast<size_t>(i)] = in.ReadField();
     const std::string o1 = RightBytes("   " + TrimBlanks(f[1]), 3);
@@ -149,10 +247,10 @@ void RewriteN7(ConversionContext& ctx) {
     const std::string o5 = RightBytes("       " + TrimBlanks(f[5]), 7);
     const std::string o6 = LeftBytes(f[6] + "        ", 8);
     const std::string o7 = LeftBytes(f[7] + "        ", 8);
-    // A field holding a comma is written in quotes: unquoted, it would read back as two fields and
-    // shift every later record of the file.
-    out.Line(QuotedField(o1) + "," + QuotedField(o2) + "," + QuotedField(o3) + "," + QuotedField(o4) + "," +
-             QuotedField(o5) + "," + QuotedField(o6) + "," + QuotedField(o7));
+    // Every field must read back as written: a misread one would shift every later record.
+    auto field = [&](int i, const std::string& text) { return ReadableField(ctx, text, path, record, i); };
+    out.Line(field(1, o1) + "," + field(2, o2) + "," + field(3, o3) + "," + field(4, o4) + "," + field(5, o5) +
+             "," + field(6, o6) + "," + field(7, o7));
   }
   CommitOutput(ctx, path, out);
 }
@@ -173,14 +271,14 @@ void RenumberG3Files(ConversionContext& ctx) {
     TextReader in(std::move(bytes), path);
     LineWriter out(path);
     // The line "1 1 ,0012.50,AB,  " is what the coded-column stage reads as a four-field record.
-    // Fields holding a comma are quoted, as in N7.TXT, so every record keeps its four fields.
+    // Fields read back as written, as in N7.TXT, so every record keeps its four fields.
     for (int n = 1; !in.AtEnd(); ++n) {
       in.ReadField();  // the source's own number is dropped
       std::string depth = in.ReadField();
       std::string code = in.ReadField();
       PadDecimal(depth, 4, 2);
-      out.Write(std::to_string(n)).Write(PrintForm(n)).Write(",").Write(QuotedField(depth)).Write(",");
-      out.Write(QuotedField(LeftBytes(code + "  ", 2))).Write(",").Write("  ").EndLine();
+      out.Write(std::to_string(n)).Write(PrintForm(n)).Write(",").Write(ReadableField(ctx, depth, path, n, 2));
+      out.Write(",").Write(ReadableField(ctx, LeftBytes(code + "  ", 2), path, n, 3)).Write(",").Write("  ").EndLine();
     }
     CommitOutput(ctx, path, out);
   }
@@ -207,9 +305,10 @@ void RewriteN4(ConversionContext& ctx) {
                "\" は数値ではないため、先頭の数値 " + DecimalText(NumVal(k4)).substr(1) + " として扱いました。");
     }
     const std::string k5 = RightChars("000" + DecimalText(NumVal(k4)).substr(1), 3);
-    // Fields holding a comma are quoted, as in N7.TXT.
-    out.Line(QuotedField(RightAlign(TrimBlanks(k1), 3)) + "," + QuotedField(RightAlign(TrimBlanks(k2), 7)) + "," +
-             QuotedField(RightAlign(TrimBlanks(k3), 7)) + "," + k5);
+    // Fields read back as written, as in N7.TXT.
+    out.Line(ReadableField(ctx, RightAlign(TrimBlanks(k1), 3), path, record, 1) + "," +
+             ReadableField(ctx, RightAlign(TrimBlanks(k2), 7), path, record, 2) + "," +
+             ReadableField(ctx, RightAlign(TrimBlanks(k3), 7), path, record, 3) + "," + k5);
   }
   CommitOutput(ctx, path, out);
 }
@@ -251,12 +350,12 @@ void MergeLayerFiles(ConversionContext& ctx, const std::string& folder) {
         }
         break;
       }
-      for (int i = 1; i <= 20; ++i) out.Line(QuotedField(f[static_cast<size_t>(i)]));
+      for (int i = 1; i <= 20; ++i) out.Line(ReadableField(ctx, f[static_cast<size_t>(i)], upperPath, record, i));
     }
   }
   if (rock) {
     TextReader in(ctx.platform.ReadFile(rockPath), rockPath);
-    while (!in.AtEnd()) {
+    for (int record = 1; !in.AtEnd(); ++record) {
       std::array<std::string, 5> r;
       for (int i = 1; i <= 4; ++i) r[static_cast<size_t>(i)] = in.ReadField();
       std::array<std::string, 21> f;
@@ -264,7 +363,9 @@ void MergeLayerFiles(ConversionContext& ctx, const std::string& folder) {
       f[2] = r[2];
       f[11] = r[3];
       f[14] = r[4];
-      for (int i = 1; i <= 20; ++i) out.Line(QuotedField(f[static_cast<size_t>(i)]));
+      static constexpr std::array<int, 21> kRockField = {0, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 4};
+      for (int i = 1; i <= 20; ++i)
+        out.Line(ReadableField(ctx, f[static_cast<size_t>(i)], rockPath, record, kRockField[static_cast<size_t>(i)]));
     }
   }
   if (out.empty() && ctx.platform.LengthIfExists(layerPath) > 0) {
