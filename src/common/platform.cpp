@@ -591,10 +591,23 @@ void Platform::CopyFileInto(std::string_view fromFolder, std::string_view name, 
   fs::path source = ResolveName(fromFolder, name, "コピー");
   std::string bytes;
   if (int err = ReadAll(source, bytes))
-    throw FileError("コピー", Named(Join(fromFolder, name), source), source.string(), Reason(err));
+    throw FileError("コピー", Named(Join(fromFolder, DisplayName(name)), source), source.string(), Reason(err));
   fs::path resolved = ResolveName(toFolder, name, "コピー");
   const fs::path target = resolved.parent_path() / std::string(name);
-  WriteAtomically(resolved, target, bytes, "コピー", Named(Join(toFolder, name), resolved), index_);
+  WriteAtomically(resolved, target, bytes, "コピー", Named(Join(toFolder, DisplayName(name)), resolved), index_);
+}
+
+std::optional<EntryKind> Platform::KindIn(std::string_view folder, std::string_view name) const {
+  auto host = TryResolve(folder);
+  if (!host || name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos ||
+      name.find('\0') != std::string_view::npos)
+    return std::nullopt;
+  const fs::path entry = *host / std::string(name);
+  struct stat st;
+  if (::lstat(entry.c_str(), &st) != 0) return std::nullopt;
+  if (::stat(entry.c_str(), &st) != 0) return EntryKind::Other;  // a link that leads nowhere
+  if (S_ISREG(st.st_mode)) return EntryKind::File;
+  return S_ISDIR(st.st_mode) ? EntryKind::Folder : EntryKind::Other;
 }
 
 std::vector<std::string> Platform::SpellingsIn(std::string_view folder, std::string_view name) const {
@@ -606,7 +619,7 @@ std::vector<std::string> Platform::SpellingsIn(std::string_view folder, std::str
 fs::path Platform::ResolveName(std::string_view folder, std::string_view name, const std::string& operation) const {
   if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos ||
       name.find('\0') != std::string_view::npos)
-    throw FileError(operation, Join(folder, name), "", "ファイル名として使えない名前です");
+    throw FileError(operation, Join(folder, DisplayName(name)), "", "ファイル名として使えない名前です");
   const fs::path host = Resolve(folder);
   fs::path exact = host / std::string(name);
   if (EntryExists(exact)) return exact;

@@ -158,6 +158,8 @@ class Platform {
   // The spellings of `name` in `folder` without regard to case, the exact one included, sorted;
   // empty when there is none (or no such folder).
   std::vector<std::string> SpellingsIn(std::string_view folder, std::string_view name) const;
+  // What the entry `name` of `folder` is (exact spelling, links followed); nothing when missing.
+  std::optional<EntryKind> KindIn(std::string_view folder, std::string_view name) const;
   void MakeDirectory(std::string_view path);
 
   // ---- listings (the utility library) ----------------------------------------------------------

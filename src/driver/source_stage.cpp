@@ -43,11 +43,11 @@ void CheckCopyTargets(const Platform& platform, const std::vector<std::string>& 
                       const std::string& destPath) {
   for (const std::string& name : names) {
     for (const std::string& spelling : platform.SpellingsIn(destPath, name)) {
-      // The spelling differs from `name` in letter case only, so it is a name as safe as `name`.
-      if (platform.IsFile(destPath + spelling) || !platform.Exists(destPath + spelling)) continue;
+      // A file, a named pipe or a link is replaced by the copy (renamed over); a folder cannot be.
+      if (platform.KindIn(destPath, spelling) != EntryKind::Folder) continue;
       throw DataError("ファイルのコピー", destPath + DisplayName(spelling),
                       "変換先に変換元のファイル \"" + DisplayName(name) +
-                          "\" と同じ名前のフォルダ (または通常のファイルでないもの) があるため、コピーできません。");
+                          "\" と同じ名前のフォルダがあるため、コピーできません。");
     }
   }
 }

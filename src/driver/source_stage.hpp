@@ -23,7 +23,7 @@ SourceListing ListSourceDataset(const Platform& platform, const std::string& sou
 std::vector<std::string> ListSourceFiles(const Platform& platform, const std::string& sourcePath);
 
 // Stops the run (DataError naming the file) when a source file cannot be copied safely into
-// `destPath`: the destination holds a folder or other non-file under its name (in any spelling).
+// `destPath`: the destination holds a folder under its name (in any spelling).
 // Nothing is written.
 void CheckCopyTargets(const Platform& platform, const std::vector<std::string>& names,
                       const std::string& destPath);
