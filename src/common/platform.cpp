@@ -20,22 +20,15 @@ namespace k5vx {
 
 namespace {
 
-// File names are matched with ASCII case folding only; other characters must match exactly.
-char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  return true;
-}
+// File names are matched with ASCII case folding only (EqualsIgnoreCase); other characters must
+// match exactly.
 
 // Listing order: names compared without regard to case, then byte by byte.
 bool NameLess(const std::string& a, const std::string& b) {
   size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
-    unsigned char x = static_cast<unsigned char>(FoldAscii(a[i]));
-    unsigned char y = static_cast<unsigned char>(FoldAscii(b[i]));
+    unsigned char x = static_cast<unsigned char>(AsciiUpper(a[i]));
+    unsigned char y = static_cast<unsigned char>(AsciiUpper(b[i]));
     if (x != y) return x < y;
   }
   if (a.size() != b.size()) return a.size() < b.size();
@@ -44,7 +37,7 @@ bool NameLess(const std::string& a, const std::string& b) {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-char UpperLetter(char letter) { return FoldAscii(letter); }
+char UpperLetter(char letter) { return AsciiUpper(letter); }
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -92,12 +85,6 @@ bool EntryExists(const fs::path& p) {
   return ::lstat(p.c_str(), &st) == 0;
 }
 
-std::string UpperAscii(std::string_view name) {
-  std::string upper(name);
-  for (char& c : upper) c = FoldAscii(c);
-  return upper;
-}
-
 // Names in `folder` equal to `name` without regard to case, the exact spelling included, sorted:
 // from the folder's index while one is in use, else from a fresh listing.
 std::vector<std::string> CaseVariants(const fs::path& folder, std::string_view name, FolderIndex& index) {
@@ -106,7 +93,7 @@ std::vector<std::string> CaseVariants(const fs::path& folder, std::string_view n
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::string entry = it->path().filename().string();
-    if (SameNameIgnoringCase(entry, name)) found.push_back(entry);
+    if (EqualsIgnoreCase(entry, name)) found.push_back(entry);
   }
   std::sort(found.begin(), found.end());
   return found;
@@ -755,7 +742,7 @@ FolderIndex::Folder* FolderIndex::Current(const fs::path& folder) {
   std::error_code ec;
   for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec)) {
     std::string name = entry->path().filename().string();
-    built.names[UpperAscii(name)].push_back(std::move(name));
+    built.names[AsciiUpper(name)].push_back(std::move(name));
   }
   if (ec) {
     folders_.erase(key);
@@ -768,7 +755,7 @@ FolderIndex::Folder* FolderIndex::Current(const fs::path& folder) {
 std::vector<std::string> FolderIndex::Variants(const fs::path& folder, std::string_view name) {
   Folder* index = Current(folder);
   if (!index) return {};
-  auto it = index->names.find(UpperAscii(name));
+  auto it = index->names.find(AsciiUpper(name));
   if (it == index->names.end()) return {};
   return it->second;
 }
@@ -781,7 +768,7 @@ void FolderIndex::Added(const fs::path& folder, const std::string& name) {
   if (!active()) return;
   auto it = folders_.find(folder.string());
   if (it == folders_.end()) return;
-  std::vector<std::string>& spellings = it->second.names[UpperAscii(name)];
+  std::vector<std::string>& spellings = it->second.names[AsciiUpper(name)];
   if (std::find(spellings.begin(), spellings.end(), name) == spellings.end()) {
     spellings.push_back(name);
     std::sort(spellings.begin(), spellings.end());
@@ -794,7 +781,7 @@ void FolderIndex::Removed(const fs::path& folder, const std::string& name) {
   if (!active()) return;
   auto it = folders_.find(folder.string());
   if (it == folders_.end()) return;
-  auto names = it->second.names.find(UpperAscii(name));
+  auto names = it->second.names.find(AsciiUpper(name));
   if (names != it->second.names.end()) {
     std::erase(names->second, name);
     if (names->second.empty()) it->second.names.erase(names);

@@ -9,6 +9,8 @@
 #include "common/output.hpp"
 #include "common/text.hpp"
 #include "common/textfile.hpp"
+#include "records/record_stage.hpp"
+#include "geology/layer_record.hpp"
 
 namespace k5vx {
 
@@ -50,22 +52,6 @@ void CheckCopyTargets(const Platform& platform, const std::vector<std::string>& 
                           "\" と同じ名前のフォルダがあるため、コピーできません。");
     }
   }
-}
-
-const std::vector<std::string>& ConversionFileNames() {
-  static const std::vector<std::string> kNames = {
-      // the source dataset as the stages read it from the destination
-      "CNT.TXT", "TITL1.TXT", "TITL2.TXT", "D10A.TXT", "D10B.TXT", "G10.TXT", "D11.TXT", "D12.TXT", "D20.TXT",
-      "D30.TXT", "D40.txt", "D60.TXT", "D70.TXT", "D80.TXT", "G30.TXT", "G31.TXT", "G32.TXT", "G33.TXT",
-      "G34.TXT", "G35.TXT", "G40.txt", "G41.TXT", "G41A.txt", "G41B.txt", "G50.TXT", "G72.TXT", "G90.TXT",
-      "N3_1.txt", "N13.TXT", "N5.hed", "N5.hd2",
-      // intermediate files
-      "N2.TXT", "N3.TXT", "N4.TXT", "N5.TXT", "N7.TXT", "N8.TXT", "N9.TXT", "N11.TXT", "N12.TXT", "N12.TMP",
-      // outputs
-      "titl01.txt", "titl02.txt", "X1.txt", "X3.txt", "X4.txt", "X5.txt", "X5.hed", "X5.hd2", "X6.txt", "X7.txt",
-      "X11.txt", "X12.TXT", "R13.txt", "R30.txt", "R31.txt", "R32.txt", "R33.txt", "R34.txt", "R35.txt",
-      "R41.txt", "R72.txt"};
-  return kNames;
 }
 
 std::vector<std::string> RemoveStaleFiles(ConversionContext& ctx, const std::vector<std::string>& sourceNames) {
@@ -332,15 +318,15 @@ void MergeLayerFiles(ConversionContext& ctx, const std::string& folder) {
     rockStart = first.ReadField();
   }
 
-  // One field per line. A field holding a comma is written in quotes: unquoted, it would read back
-  // as two fields and shift every later field of the layer file.
+  // One field per line, each reading back as written: a misread one would shift every later field
+  // of the layer file.
   LineWriter out(layerPath);
   if (upper) {
     TextReader in(ctx.platform.ReadFile(upperPath), upperPath);
     for (int record = 1; !in.AtEnd(); ++record) {
-      std::array<std::string, 21> f;
-      for (int i = 1; i <= 20; ++i) f[static_cast<size_t>(i)] = in.ReadField();
-      if (rock && NumVal(rockStart) <= NumVal(f[2])) {
+      LayerRecord layer;
+      for (std::string& field : layer.fields) field = in.ReadField();
+      if (rock && NumVal(rockStart) <= NumVal(layer[LayerRecord::kDepth])) {
         // A start depth that is no number (blank, most often) cuts the upper layers at its leading
         // number, 0 for a blank: say so, as those layers do not reach the layer file.
         if (!IsWholeNumberText(rockStart)) {
@@ -350,7 +336,7 @@ void MergeLayerFiles(ConversionContext& ctx, const std::string& folder) {
         }
         break;
       }
-      for (int i = 1; i <= 20; ++i) out.Line(ReadableField(ctx, f[static_cast<size_t>(i)], upperPath, record, i));
+      for (int i = 1; i <= kLayerRecordFields; ++i) out.Line(ReadableField(ctx, layer[i], upperPath, record, i));
     }
   }
   if (rock) {
@@ -358,14 +344,23 @@ void MergeLayerFiles(ConversionContext& ctx, const std::string& folder) {
     for (int record = 1; !in.AtEnd(); ++record) {
       std::array<std::string, 5> r;
       for (int i = 1; i <= 4; ++i) r[static_cast<size_t>(i)] = in.ReadField();
-      std::array<std::string, 21> f;
-      f[1] = r[1];
-      f[2] = r[2];
-      f[11] = r[3];
-      f[14] = r[4];
-      static constexpr std::array<int, 21> kRockField = {0, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 4};
-      for (int i = 1; i <= 20; ++i)
-        out.Line(ReadableField(ctx, f[static_cast<size_t>(i)], rockPath, record, kRockField[static_cast<size_t>(i)]));
+      LayerRecord layer;
+      layer[LayerRecord::kNumber] = r[1];
+      layer[LayerRecord::kDepth] = r[2];
+      layer[LayerRecord::kMain1] = r[3];
+      layer[LayerRecord::kMain2] = r[4];
+      // The field of the G10 record each layer field came from, for the warnings (0: none).
+      auto sourceField = [](int i) {
+        switch (i) {
+          case LayerRecord::kNumber: return 1;
+          case LayerRecord::kDepth: return 2;
+          case LayerRecord::kMain1: return 3;
+          case LayerRecord::kMain2: return 4;
+          default: return 0;
+        }
+      };
+      for (int i = 1; i <= kLayerRecordFields; ++i)
+        out.Line(ReadableField(ctx, layer[i], rockPath, record, sourceField(i)));
     }
   }
   if (out.empty() && ctx.platform.LengthIfExists(layerPath) > 0) {

@@ -28,11 +28,8 @@ std::vector<std::string> ListSourceFiles(const Platform& platform, const std::st
 void CheckCopyTargets(const Platform& platform, const std::vector<std::string>& names,
                       const std::string& destPath);
 
-// Every name the conversion reads or writes in the destination folder: the source-dataset files,
-// the intermediate files and the outputs.
-const std::vector<std::string>& ConversionFileNames();
-
-// Removes from ctx.DestDir every file named in ConversionFileNames (in any spelling) that the
+// Removes from ctx.DestDir every file named in ConversionFileNames (records/record_stage.hpp, in
+// any spelling) that the
 // source does not hold (`sourceNames`, matched without regard to case), so that a folder that
 // holds an earlier conversion ends up as a fresh one would; warns listing what it removed and
 // returns those names. Files the conversion neither reads nor writes are never touched.
