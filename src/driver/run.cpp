@@ -85,7 +85,10 @@ class Run {
 
     // Names that differ only in case would be one file in the destination, and a name the
     // destination holds as a folder cannot be copied: stop before the destination is touched.
-    CheckCopyTargets(platform_, ListSourceFiles(platform_, source), dest);
+    {
+      Platform::FolderIndexScope folderIndex(platform_);  // one listing of each folder, not one per name
+      CheckCopyTargets(platform_, ListSourceFiles(platform_, source), dest);
+    }
 
     if (!PrepareDestinationChain(dest)) return Cancel();
 

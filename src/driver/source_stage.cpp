@@ -9,8 +9,8 @@
 #include "common/output.hpp"
 #include "common/text.hpp"
 #include "common/textfile.hpp"
-#include "records/record_stage.hpp"
 #include "geology/layer_record.hpp"
+#include "records/record_stage.hpp"
 
 namespace k5vx {
 
@@ -62,9 +62,10 @@ std::vector<std::string> RemoveStaleFiles(ConversionContext& ctx, const std::vec
     if (held.count(AsciiUpper(name))) continue;
     for (const std::string& spelling : ctx.platform.SpellingsIn(ctx.DestDir, name)) {
       const std::string path = ctx.DestDir + spelling;
-      // A folder of that name is left alone: the step that needs the name reports it.
+      // A folder of that name is left alone: the step that needs the name reports it. Deleting one
+      // spelling removes the others too, so a later one may be gone already.
       if (ctx.platform.IsDirectory(path)) continue;
-      ctx.platform.DeleteFile(path);
+      ctx.platform.DeleteIfExists(path);
       removed.push_back(spelling);
     }
   }

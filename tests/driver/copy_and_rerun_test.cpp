@@ -126,6 +126,7 @@ TEST_F(DriverTest, ASecondBoreholeInTheFirstOnesFolderGivesTheFreshResult) {
   // A's own spelling of a name the conversion writes, and a leftover working file.
   fs::rename(D("OUT/X4.txt"), D("OUT/x4.TXT"));
   WriteBytes(D("OUT/N12.TMP"), "left by a stopped run");
+  WriteBytes(D("OUT/n5.txt"), "a second spelling");
   const auto afterA = Snapshot(D("OUT"));
   for (const char* name : {"N5.TXT", "N11.TXT", "N7.TXT", "G72.TXT", "X5.txt", "X11.txt", "R72.txt"})
     ASSERT_TRUE(afterA.count(name)) << name;
@@ -152,7 +153,7 @@ TEST_F(DriverTest, ASecondBoreholeInTheFirstOnesFolderGivesTheFreshResult) {
 
   ASSERT_FALSE(second.result.warnings.empty());
   const std::string& w = second.result.warnings.front();
-  for (const char* name : {"N5.TXT", "N11.TXT", "N7.TXT", "G72.TXT", "X5.txt", "x4.TXT", "R72.txt", "N12.TMP"})
+  for (const char* name : {"N5.TXT", "n5.txt", "N11.TXT", "N7.TXT", "G72.TXT", "X5.txt", "x4.TXT", "R72.txt", "N12.TMP"})
     EXPECT_NE(w.find(name), std::string::npos) << name << " in " << w;
   EXPECT_EQ(w.find("MEMO.TXT"), std::string::npos) << w;
   EXPECT_EQ(w.find("D10A.TXT"), std::string::npos) << "B holds it: copied, not removed: " << w;
