@@ -83,6 +83,18 @@ TEST_F(DriverTest, AFolderUnderASourceNameStopsTheRunBeforeAnythingIsWritten) {
   }
   EXPECT_EQ(Snapshot(D("")), before);
   EXPECT_TRUE(fs::is_directory(D("OUT/cnt.txt")));
+
+  // The same for a name in raw CP932 bytes whose trail byte is "\": looked at as a name.
+  fs::remove(D("OUT/cnt.txt"));
+  WriteBytes(Src("\x95\x5C.TXT"), "hyo");
+  fs::create_directories(D("OUT/\x95\x5C.txt"));
+  try {
+    Run(kSrc, "D:\\OUT");
+    FAIL() << "expected an error";
+  } catch (const DataError& e) {
+    EXPECT_EQ(e.file(), "D:\\OUT\\表.txt");
+  }
+  EXPECT_EQ(ReadBytes(D("OUT/X1.txt")), "earlier");
 }
 
 // A named pipe would block the copy for ever; a link to a regular file is that file.
