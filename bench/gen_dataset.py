@@ -126,8 +126,10 @@ def generate(out, layers, blank, extra_files):
                              + codes + ["", "", ""] + [""] * 6))
     write(os.path.join(src, "D10A.TXT"), d10a)
     top = (upper + 1) * thickness
+    # Rock layers: field 3 (and 4, of an alternation) carry the main name codes.
     write(os.path.join(src, "G10.TXT"),
-          ["%d,%.2f,%d,%s" % (upper + i + 1, top + i * thickness, 91 + i % 3, "" if i % 2 else "93") for i in range(rock)])
+          ["%d,%.2f,%s,%s" % (upper + i + 1, top + i * thickness, "" if blank else 91 + i % 3,
+                              "" if blank or i % 2 else "93") for i in range(rock)])
     write(os.path.join(src, "G10A.TXT"), ["%d,X%d,%s,生成" % (c, c, main_name(c)) for c in MAIN_CODES])
 
     # The other record files grow with the layers: the sample borehole has 9 layers.
