@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "common/errors.hpp"
 
@@ -211,19 +212,33 @@ bool NextCodePoint(std::string_view s, size_t pos, uint32_t& cp, size_t& length)
   return cp >= min && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
 }
 
-// Walks the UTF-8 text character by character, giving `emit` the CP932 coding of each (one byte
-// < 0x100, or lead << 8 | trail); dropped characters give nothing. DataError at the first
-// character that is not well-formed UTF-8 or has no CP932 form.
-template <typename Emit>
-void WalkEncoding(std::string_view utf8, std::string_view fileLabel, Emit&& emit) {
+// The end of the run of bytes below 0x80 that starts at `pos` (eight bytes at a time).
+size_t AsciiRunEnd(std::string_view s, size_t pos) {
+  const size_t n = s.size();
+  while (pos + 8 <= n) {
+    uint64_t word;
+    std::memcpy(&word, s.data() + pos, 8);
+    if (word & 0x8080808080808080ull) break;
+    pos += 8;
+  }
+  while (pos < n && static_cast<unsigned char>(s[pos]) < 0x80) ++pos;
+  return pos;
+}
+
+// Walks the UTF-8 text: runs of characters below U+0080 (the same bytes in CP932) go to `ascii`,
+// every other character's CP932 coding (one byte < 0x100, or lead << 8 | trail) to `emit`;
+// dropped characters give nothing. DataError at the first character that is not well-formed
+// UTF-8 or has no CP932 form.
+template <typename Ascii, typename Emit>
+void WalkEncoding(std::string_view utf8, std::string_view fileLabel, Ascii&& ascii, Emit&& emit) {
   size_t i = 0;
   const size_t n = utf8.size();
   while (i < n) {
-    const unsigned char b = static_cast<unsigned char>(utf8[i]);
-    if (b < 0x80) {
-      emit(b);
-      ++i;
-      continue;
+    const size_t runEnd = AsciiRunEnd(utf8, i);
+    if (runEnd > i) {
+      ascii(utf8.substr(i, runEnd - i));
+      i = runEnd;
+      if (i == n) break;
     }
     uint32_t cp;
     size_t length;
@@ -242,6 +257,7 @@ void WalkEncoding(std::string_view utf8, std::string_view fileLabel, Emit&& emit
 }  // namespace
 
 std::string DecodeCp932(std::string_view bytes, std::string_view fileLabel) {
+  if (AsciiRunEnd(bytes, 0) == bytes.size()) return std::string(bytes);
   // Every byte gives at most three bytes of UTF-8 (a pair at most three for its two).
   std::string out(bytes.size() * 3, '\0');
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -251,8 +267,10 @@ std::string DecodeCp932(std::string_view bytes, std::string_view fileLabel) {
   while (i < n) {
     const unsigned char b = in[i];
     if (b < 0x80) {
-      *o++ = static_cast<char>(b);
-      ++i;
+      const size_t runEnd = AsciiRunEnd(bytes, i);
+      std::memcpy(o, in + i, runEnd - i);
+      o += runEnd - i;
+      i = runEnd;
       continue;
     }
     uint32_t cp = kCp932DecodeSingle[b];
@@ -282,13 +300,25 @@ std::string DecodeCp932(std::string_view bytes, std::string_view fileLabel) {
   return out;
 }
 
+void AppendCp932(std::string& out, std::string_view utf8, std::string_view fileLabel) {
+  const size_t before = out.size();
+  try {
+    WalkEncoding(
+        utf8, fileLabel, [&out](std::string_view run) { out.append(run); },
+        [&out](uint16_t coding) {
+          if (coding > 0xFF) out += static_cast<char>(coding >> 8);
+          out += static_cast<char>(coding & 0xFF);
+        });
+  } catch (...) {
+    out.resize(before);
+    throw;
+  }
+}
+
 std::string EncodeCp932(std::string_view utf8, std::string_view fileLabel) {
   std::string out;
   out.reserve(utf8.size());
-  WalkEncoding(utf8, fileLabel, [&out](uint16_t coding) {
-    if (coding > 0xFF) out += static_cast<char>(coding >> 8);
-    out += static_cast<char>(coding & 0xFF);
-  });
+  AppendCp932(out, utf8, fileLabel);
   return out;
 }
 
@@ -340,7 +370,9 @@ int ByteLength(std::string_view text) { return static_cast<int>(Cp932Length(text
 
 int64_t Cp932Length(std::string_view utf8) {
   int64_t length = 0;
-  WalkEncoding(utf8, {}, [&length](uint16_t coding) { length += coding > 0xFF ? 2 : 1; });
+  WalkEncoding(
+      utf8, {}, [&length](std::string_view run) { length += static_cast<int64_t>(run.size()); },
+      [&length](uint16_t coding) { length += coding > 0xFF ? 2 : 1; });
   return length;
 }
 

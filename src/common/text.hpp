@@ -22,6 +22,9 @@ std::string DecodeCp932(std::string_view bytes, std::string_view fileLabel = {})
 // has no CP932 form; `fileLabel` names the file being written, when known.
 std::string EncodeCp932(std::string_view utf8, std::string_view fileLabel = {});
 
+// EncodeCp932 appending to `out`; on an error `out` is left as it was.
+void AppendCp932(std::string& out, std::string_view utf8, std::string_view fileLabel = {});
+
 // The number of CP932 bytes EncodeCp932 would give (the same DataError when there is none).
 int64_t Cp932Length(std::string_view utf8);
 

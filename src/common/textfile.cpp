@@ -85,7 +85,7 @@ std::string TextReader::ReadLine() {
 }
 
 LineWriter& LineWriter::Write(std::string_view text) {
-  bytes_ += EncodeCp932(text, label_);
+  AppendCp932(bytes_, text, label_);
   return *this;
 }
 

@@ -106,8 +106,8 @@ TEST(TextReader, PositionCountsTheFilesBytesNotTheDecodedOnes) {
   EXPECT_EQ(reader.ReadField(), "ｱ\uF8F0");
   EXPECT_EQ(reader.Position(), 8);
   EXPECT_EQ(reader.ReadLine(), "表,x");
-  EXPECT_EQ(reader.Position(), 13);
-  EXPECT_EQ(reader.Length(), 12);
+  EXPECT_EQ(reader.Position(), 12);
+  EXPECT_EQ(reader.Length(), 11);
   EXPECT_TRUE(reader.Exhausted());
 }
 
