@@ -147,17 +147,6 @@ std::string CutBytes(std::string_view bytes, int64_t from, int64_t to) {
   return out;
 }
 
-// Byte offsets of the code points of `text`: starts[k] is where character k (0-based) begins;
-// a final entry holds text.size().
-std::vector<size_t> CharStarts(std::string_view text) {
-  std::vector<size_t> starts;
-  starts.reserve(text.size() + 1);
-  for (size_t i = 0; i < text.size(); ++i)
-    if (!IsContinuation(static_cast<unsigned char>(text[i]))) starts.push_back(i);
-  starts.push_back(text.size());
-  return starts;
-}
-
 // Splits `text` into its characters (each a UTF-8 sequence).
 std::vector<std::string_view> Chars(std::string_view text) {
   std::vector<std::string_view> chars;
@@ -301,18 +290,26 @@ std::string DecodeCp932(std::string_view bytes, std::string_view fileLabel) {
 }
 
 void AppendCp932(std::string& out, std::string_view utf8, std::string_view fileLabel) {
+  // A character never takes more bytes in CP932 than in UTF-8.
   const size_t before = out.size();
+  out.resize(before + utf8.size());
+  char* o = out.data() + before;
   try {
     WalkEncoding(
-        utf8, fileLabel, [&out](std::string_view run) { out.append(run); },
-        [&out](uint16_t coding) {
-          if (coding > 0xFF) out += static_cast<char>(coding >> 8);
-          out += static_cast<char>(coding & 0xFF);
+        utf8, fileLabel,
+        [&o](std::string_view run) {
+          std::memcpy(o, run.data(), run.size());
+          o += run.size();
+        },
+        [&o](uint16_t coding) {
+          if (coding > 0xFF) *o++ = static_cast<char>(coding >> 8);
+          *o++ = static_cast<char>(coding & 0xFF);
         });
   } catch (...) {
     out.resize(before);
     throw;
   }
+  out.resize(static_cast<size_t>(o - out.data()));
 }
 
 std::string EncodeCp932(std::string_view utf8, std::string_view fileLabel) {
@@ -385,32 +382,47 @@ int CharLength(std::string_view text) {
   return n;
 }
 
+namespace {
+
+// Byte offset of character `k` (0-based) counted from the start; text.size() when there are fewer.
+size_t CharOffset(std::string_view text, size_t k) {
+  size_t i = 0;
+  for (; i < text.size(); ++i) {
+    if (IsContinuation(static_cast<unsigned char>(text[i]))) continue;
+    if (k == 0) return i;
+    --k;
+  }
+  return text.size();
+}
+
+}  // namespace
+
 std::string LeftChars(std::string_view text, int n) {
   if (n <= 0) return {};
-  const auto starts = CharStarts(text);
-  const size_t count = starts.size() - 1;
-  if (static_cast<size_t>(n) >= count) return std::string(text);
-  return std::string(text.substr(0, starts[static_cast<size_t>(n)]));
+  return std::string(text.substr(0, CharOffset(text, static_cast<size_t>(n))));
 }
 
 std::string RightChars(std::string_view text, int n) {
   if (n <= 0) return {};
-  const auto starts = CharStarts(text);
-  const size_t count = starts.size() - 1;
-  if (static_cast<size_t>(n) >= count) return std::string(text);
-  return std::string(text.substr(starts[count - static_cast<size_t>(n)]));
+  // Walk back over n character starts.
+  size_t i = text.size();
+  size_t count = 0;
+  while (i > 0 && count < static_cast<size_t>(n)) {
+    --i;
+    if (!IsContinuation(static_cast<unsigned char>(text[i]))) ++count;
+  }
+  if (count < static_cast<size_t>(n)) return std::string(text);
+  return std::string(text.substr(i));
 }
 
 std::string MidChars(std::string_view text, int start, int length) {
   if (start < 1) start = 1;
   if (length == 0) return {};
-  const auto starts = CharStarts(text);
-  const size_t count = starts.size() - 1;
-  const size_t from = static_cast<size_t>(start - 1);
-  if (from >= count) return {};
-  size_t to = count;
-  if (length > 0 && from + static_cast<size_t>(length) < count) to = from + static_cast<size_t>(length);
-  return std::string(text.substr(starts[from], starts[to] - starts[from]));
+  const size_t from = CharOffset(text, static_cast<size_t>(start - 1));
+  if (from >= text.size()) return {};
+  const std::string_view rest = text.substr(from);
+  if (length < 0) return std::string(rest);
+  return std::string(rest.substr(0, CharOffset(rest, static_cast<size_t>(length))));
 }
 
 std::string RightAlign(std::string_view text, int w) {
