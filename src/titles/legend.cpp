@@ -1,6 +1,7 @@
 #include "titles/legend.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 
 #include "common/numeric.hpp"
@@ -18,12 +19,6 @@ constexpr LegendRules kL3{"L3.txt", 4, false, "    ", "    ", " "};
 
 // Codes the lists hand out stay below three digits.
 constexpr double kLargestCode = 99;
-
-// Closes the record reader's channel however the lookup ends.
-struct ChannelCloser {
-  ConversionContext& ctx;
-  ~ChannelCloser() { CloseRecordFile(ctx); }
-};
 
 // One record as the list stores it: code, ",", name, CR LF. A name holding a comma is quoted, so
 // that the record reads back as the same two fields.
@@ -102,28 +97,22 @@ void LookupLegendName(ConversionContext& ctx, LegendList list, std::string& cell
     return;
   }
   double key = NumVal(cell);
-  int16_t empty = 0;
-  OpenRecordFile(ctx, path, empty);
-  if (empty != 0) {
+  std::optional<RecordReader> reader = RecordReader::Open(ctx, path);
+  if (!reader) {
     cell = rules.missing;
     return;
   }
-  ChannelCloser closer{ctx};
-  for (;;) {
-    ReadRecord(ctx, 2, 0);
-    if (ctx.RecPos[0] == -999) {
-      if (!rules.keepCodeOnNoMatch) cell = rules.noMatch;
-      return;
-    }
-    if (NumVal(ctx.Fld[1]) == key) {
+  while (std::optional<Record> rec = reader->ReadRecord(2)) {
+    if (NumVal(rec->Fld(1)) == key) {
       if (rules.nameWidth > 0) {
-        cell = LeftBytes(TrimBlanks(ctx.Fld[2]) + std::string(rules.nameWidth, ' '), rules.nameWidth);
+        cell = LeftBytes(TrimBlanks(rec->Fld(2)) + std::string(rules.nameWidth, ' '), rules.nameWidth);
       } else {
-        cell = ctx.Fld[2];
+        cell = rec->Fld(2);
       }
       return;
     }
   }
+  if (!rules.keepCodeOnNoMatch) cell = rules.noMatch;
 }
 
 std::string RegisterLegend(ConversionContext& ctx, LegendList list, std::string_view name) {

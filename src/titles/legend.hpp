@@ -27,7 +27,7 @@ const LegendRules& RulesOf(LegendList list);
 // The list's path: the reference-data folder followed by the file name ("" without that folder).
 std::string LegendPath(const ConversionContext& ctx, LegendList list);
 
-// Replaces the code held in `cell` by the list's name for it (through the record reader, slot 0):
+// Replaces the code held in `cell` by the list's name for it:
 // the first record whose code has the same numeric value wins ("03" and " 3 " match 3). L1 and L3
 // names become left-aligned fields of 8 and 4 bytes; L2 names are taken as read. A missing or empty
 // list (an empty list file is deleted by the record reader) and a code without a record give the
