@@ -379,7 +379,9 @@ int64_t Cp932Length(std::string_view utf8) {
 bool IsSingleByteChar(std::string_view text) {
   if (text.empty()) return false;
   const long cp = CodePointAt(text, 0);
-  return (cp >= 0 && cp < 0x80) || (cp >= 0xFF61 && cp <= 0xFF9F) || SpecialByteAt(text, 0) != 0;
+  // ASCII, half-width katakana and the five single bytes the program maps itself (U+0080,
+  // U+F8F0..U+F8F3).
+  return (cp >= 0 && cp <= 0x80) || (cp >= 0xFF61 && cp <= 0xFF9F) || (cp >= 0xF8F0 && cp <= 0xF8F3);
 }
 
 // ---- character-counted helpers -----------------------------------------------------------------
