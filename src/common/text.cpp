@@ -293,6 +293,10 @@ std::string DecodeCp932(std::string_view bytes, std::string_view fileLabel) {
 }
 
 void AppendCp932(std::string& out, std::string_view utf8, std::string_view fileLabel) {
+  if (AsciiRunEnd(utf8, 0) == utf8.size()) {  // most items: the same bytes
+    out.append(utf8);
+    return;
+  }
   // A character never takes more bytes in CP932 than in UTF-8.
   const size_t before = out.size();
   out.resize(before + utf8.size());
