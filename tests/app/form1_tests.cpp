@@ -528,6 +528,7 @@ class Form1Tests : public QObject {
     QCOMPARE(form.shown[0].icon, QMessageBox::Question);
     QVERIFY(!busyWhileAsked);
     QCOMPARE(status->text(), U("変換が正常に終了しました。"));
+    QCOMPARE(status->toolTip(), U(kPlotHintText));  // how to look at the converted borehole
     QVERIFY(form.MsgShown());
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     QVERIFY(form.Get<QPushButton>("Command1")->isEnabled());
