@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 
@@ -340,6 +341,7 @@ int64_t Platform::ProbeLength(std::string_view path) {
     return static_cast<int64_t>(st.st_size);
   }
   if (errno != ENOENT) throw FileError("読み込み", Named(path, host), host.string(), Reason(errno));
+  NoteWritten(host);
   index_.Check(host.parent_path());
   int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) throw FileError("作成", Named(path, host), host.string(), Reason(errno));
@@ -464,8 +466,11 @@ namespace {
 
 // Writes `bytes` to a hidden working file in the target's folder and renames it over the target,
 // so the target is never missing or half-written; stale spellings of the name are removed after.
+// The new contents are forced to disk before the rename only when `syncNow`; otherwise the run's
+// one sync at its end makes them durable (Platform::SyncWritten).
 void WriteAtomically(const fs::path& resolved, const fs::path& target, std::string_view bytes,
-                     const std::string& operation, const std::string& program, FolderIndex& index) {
+                     const std::string& operation, const std::string& program, FolderIndex& index,
+                     bool syncNow) {
   index.Check(target.parent_path());
   struct stat old;
   bool replacing = ::stat(resolved.c_str(), &old) == 0;
@@ -484,7 +489,7 @@ void WriteAtomically(const fs::path& resolved, const fs::path& target, std::stri
 
   int err = WriteAll(fd, bytes);
   if (!err && replacing && ::fchmod(fd, old.st_mode & 07777) != 0) err = errno;
-  if (!err && ::fsync(fd) != 0) err = errno;
+  if (!err && syncNow && ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && !err) err = errno;
   // The new contents take the place of the existing file under the spelling it has; only then does
   // the name take the caller's spelling, so at no moment are there two spellings of it, or none.
@@ -506,13 +511,38 @@ void WriteAtomically(const fs::path& resolved, const fs::path& target, std::stri
 
 }  // namespace
 
-void Platform::WriteFile(std::string_view path, std::string_view bytes) {
+void Platform::WriteFile(std::string_view path, std::string_view bytes, Sync sync) {
   fs::path resolved = Resolve(path);
-  WriteAtomically(resolved, TargetSpelling(resolved, path), bytes, "書き込み", Named(path, resolved), index_);
+  const fs::path target = TargetSpelling(resolved, path);
+  NoteWritten(target);
+  WriteAtomically(resolved, target, bytes, "書き込み", Named(path, resolved), index_, sync == Sync::Now);
+}
+
+void Platform::NoteWritten(const fs::path& hostFile) { writtenFolders_.insert(hostFile.parent_path()); }
+
+void Platform::SyncWritten() {
+  // One syncfs per file system: it writes out the data and the folder entries of every file the
+  // run wrote, renamed or removed there, in one go.
+  std::set<dev_t> synced;
+  std::set<fs::path> folders;
+  folders.swap(writtenFolders_);
+  for (const fs::path& folder : folders) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno == ENOENT) continue;  // removed again by the run
+      throw FileError("ディスクへの書き出し", Display(folder), folder.string(), Reason(errno));
+    }
+    struct stat st;
+    int err = ::fstat(fd, &st) != 0 ? errno : 0;
+    if (!err && synced.insert(st.st_dev).second && ::syncfs(fd) != 0) err = errno;
+    ::close(fd);
+    if (err) throw FileError("ディスクへの書き出し", Display(folder), folder.string(), Reason(err));
+  }
 }
 
 void Platform::AppendFile(std::string_view path, std::string_view bytes) {
   fs::path host = Resolve(path);
+  NoteWritten(host);
   index_.Check(host.parent_path());
   int fd = ::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) throw FileError("書き込み", Named(path, host), host.string(), Reason(errno));
@@ -524,6 +554,7 @@ void Platform::AppendFile(std::string_view path, std::string_view bytes) {
 
 void Platform::CreateEmpty(std::string_view path) {
   fs::path host = Resolve(path);
+  NoteWritten(host);
   index_.Check(host.parent_path());
   int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) throw FileError("作成", Named(path, host), host.string(), Reason(errno));
@@ -534,6 +565,7 @@ void Platform::CreateEmpty(std::string_view path) {
 
 void Platform::DeleteFile(std::string_view path) {
   fs::path host = Resolve(path);
+  NoteWritten(host);
   index_.Check(host.parent_path());
   if (::unlink(host.c_str()) != 0) throw FileError("削除", Named(path, host), host.string(), Reason(errno));
   index_.Removed(host.parent_path(), host.filename().string());
@@ -554,6 +586,8 @@ void Platform::RenameFile(std::string_view from, std::string_view to) {
   fs::path target = TargetSpelling(resolvedTarget, to);
   if (!EntryExists(source)) throw FileError("名前の変更", Named(from, source), source.string(), Reason(ENOENT));
   if (source == target) return;
+  NoteWritten(source);
+  NoteWritten(target);
   struct stat st;
   if (resolvedTarget != source && ::stat(resolvedTarget.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
     throw FileError("名前の変更", Named(to, resolvedTarget), resolvedTarget.string(), Reason(EISDIR));
@@ -571,7 +605,9 @@ void Platform::CopyFile(std::string_view from, std::string_view to) {
   std::string bytes;
   if (int err = ReadAll(source, bytes)) throw FileError("コピー", Named(from, source), source.string(), Reason(err));
   fs::path resolved = Resolve(to);
-  WriteAtomically(resolved, TargetSpelling(resolved, to), bytes, "コピー", Named(to, resolved), index_);
+  const fs::path target = TargetSpelling(resolved, to);
+  NoteWritten(target);
+  WriteAtomically(resolved, target, bytes, "コピー", Named(to, resolved), index_, false);
 }
 
 void Platform::CopyFileInto(std::string_view fromFolder, std::string_view name, std::string_view toFolder) {
@@ -581,7 +617,8 @@ void Platform::CopyFileInto(std::string_view fromFolder, std::string_view name, 
     throw FileError("コピー", Named(Join(fromFolder, DisplayName(name)), source), source.string(), Reason(err));
   fs::path resolved = ResolveName(toFolder, name, "コピー");
   const fs::path target = resolved.parent_path() / std::string(name);
-  WriteAtomically(resolved, target, bytes, "コピー", Named(Join(toFolder, DisplayName(name)), resolved), index_);
+  NoteWritten(target);
+  WriteAtomically(resolved, target, bytes, "コピー", Named(Join(toFolder, DisplayName(name)), resolved), index_, false);
 }
 
 std::optional<EntryKind> Platform::KindIn(std::string_view folder, std::string_view name) const {
@@ -622,6 +659,7 @@ void Platform::MakeDirectory(std::string_view path) {
     if (S_ISDIR(st.st_mode)) return;
     throw FileError("フォルダの作成", Named(path, host), host.string(), Reason(EEXIST));
   }
+  NoteWritten(host);
   index_.Check(host.parent_path());
   if (::mkdir(host.c_str(), 0777) != 0 && errno != EEXIST)
     throw FileError("フォルダの作成", Named(path, host), host.string(), Reason(errno));

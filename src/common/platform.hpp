@@ -23,6 +23,7 @@
 #include <ctime>
 #include <unordered_map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -139,8 +140,16 @@ class Platform {
 
   // ---- whole files -----------------------------------------------------------------------------
   std::string ReadFile(std::string_view path) const;  // raw bytes; FileError when missing/unreadable
+  // Durability. Every file the run writes appears whole: it is written to a working file beside it
+  // and renamed into place. What the run wrote, renamed, appended or removed is forced to disk once,
+  // by SyncWritten at the end of the run (one sync per file system, not one per file). Sync::Now
+  // forces a file's new contents to disk before they replace the old ones, for files whose loss in
+  // a crash would cost more than the run (the reference data).
+  enum class Sync { AtRunEnd, Now };
   // Creates or replaces the file atomically (a working file beside it, then renamed over it).
-  void WriteFile(std::string_view path, std::string_view bytes);
+  void WriteFile(std::string_view path, std::string_view bytes, Sync sync = Sync::AtRunEnd);
+  // Forces to disk everything written since the last call (FileError when that fails).
+  void SyncWritten();
   void AppendFile(std::string_view path, std::string_view bytes);  // creates the file when missing
   void CreateEmpty(std::string_view path);  // truncates when present; other spellings go
   void DeleteFile(std::string_view path);                           // FileError when it fails
@@ -223,7 +232,11 @@ class Platform {
   // differs only in case, else the name as given.
   fs::path ResolveName(std::string_view folder, std::string_view name, const std::string& operation) const;
 
+  // Remembers the folder of a file being written, renamed or removed, for SyncWritten.
+  void NoteWritten(const fs::path& hostFile);
+
   DriveMap drives_;
+  std::set<fs::path> writtenFolders_;
   fs::path systemDir_;
   fs::path programDir_;
   char currentDrive_ = 'C';

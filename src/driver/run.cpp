@@ -1,5 +1,6 @@
 #include "driver/run.hpp"
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,8 @@ class Run {
     ui_.SetBusy(true);
     ctx_.DestDir = dest;
     ConvertDataset(ctx_, source);
+    // Everything the run wrote goes to disk in one sync, while the reference data is still held.
+    platform_.SyncWritten();
     ui_.SetBusy(false);
     ui_.SetStatus(kDoneText);
     return {RunStatus::Converted, std::move(ctx_.result)};
@@ -171,10 +174,18 @@ class Run {
 RunOutcome RunConversion(Platform& platform, UserInterface& ui, const RunRequest& request) {
   try {
     Run run(platform, ui, request);
-    return run.Execute();
+    RunOutcome outcome = run.Execute();
+    platform.SyncWritten();  // a refused run may have created destination folders
+    return outcome;
   } catch (...) {
     ui.SetStatus("");
     ui.SetBusy(false);
+    // What the run wrote before the error stays, and goes to disk like any other run's; the error
+    // that stopped the run is the one reported.
+    try {
+      platform.SyncWritten();
+    } catch (const std::exception&) {
+    }
     throw;
   }
 }

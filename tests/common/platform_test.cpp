@@ -363,6 +363,21 @@ TEST_F(PlatformFiles, MakeDirectory) {
   EXPECT_THROW(p.MakeDirectory("C:\\FILE"), FileError);
 }
 
+// The end-of-run sync covers what was written, renamed and removed since the last one; a folder the
+// run itself removed again is no error, and a sync with nothing written does nothing.
+TEST_F(PlatformFiles, SyncWrittenAfterWritesRenamesAndRemovals) {
+  p.SyncWritten();
+  p.MakeDirectory("C:\\out");
+  p.WriteFile("C:\\out\\X1.txt", "x");
+  p.RenameFile("C:\\out\\X1.txt", "C:\\out\\X2.txt");
+  p.MakeDirectory("C:\\gone");
+  p.WriteFile("C:\\gone\\a.txt", "a");
+  fs::remove_all(C("gone"));
+  EXPECT_NO_THROW(p.SyncWritten());
+  EXPECT_EQ(RawNames(C("out")), std::vector<std::string>{"X2.txt"});
+  EXPECT_NO_THROW(p.SyncWritten());
+}
+
 // ---- listings and drives -------------------------------------------------------------------------
 
 TEST_F(PlatformFiles, ListingsAreSortedAndHideDotNames) {
