@@ -114,6 +114,7 @@ void WriteOutput(Platform& platform, const std::string& output, const std::strin
     }
   }
   platform.WriteFile(output, bytes);
+  platform.SyncWritten();  // the end of this command's run: the picture goes to disk
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 
@@ -66,7 +67,13 @@ fs::path Append(fs::path base, const std::vector<std::string>& parts) {
   return base;
 }
 
-std::string Reason(int err) { return std::strerror(err); }
+// A reason code of our own beside the errno values: the entry is no regular file.
+constexpr int kNotRegularFile = -1;
+
+std::string Reason(int err) {
+  if (err == kNotRegularFile) return "通常のファイルではありません (名前付きパイプ、デバイス、ソケットなど)";
+  return std::strerror(err);
+}
 
 std::string HomeFolder() {
   if (const char* home = std::getenv("HOME"); home && *home) return home;
@@ -79,8 +86,10 @@ bool EntryExists(const fs::path& p) {
   return ::lstat(p.c_str(), &st) == 0;
 }
 
-// Names in `folder` equal to `name` without regard to case, the exact spelling included.
-std::vector<std::string> CaseVariants(const fs::path& folder, std::string_view name) {
+// Names in `folder` equal to `name` without regard to case, the exact spelling included, sorted:
+// from the folder's index while one is in use, else from a fresh listing.
+std::vector<std::string> CaseVariants(const fs::path& folder, std::string_view name, FolderIndex& index) {
+  if (index.active()) return index.Variants(folder, name);
   std::vector<std::string> found;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -187,6 +196,52 @@ bool IsWindowsForm(std::string_view path) {
   return path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == ':';
 }
 
+namespace {
+
+bool IsValidUtf8(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    size_t n = 0;
+    char32_t cp = 0;
+    if (c < 0x80) n = 1, cp = c;
+    else if (c >= 0xC2 && c <= 0xDF) n = 2, cp = c & 0x1F;
+    else if (c >= 0xE0 && c <= 0xEF) n = 3, cp = c & 0x0F;
+    else if (c >= 0xF0 && c <= 0xF4) n = 4, cp = c & 0x07;
+    else return false;
+    if (i + n > text.size()) return false;
+    for (size_t k = 1; k < n; ++k) {
+      const auto t = static_cast<unsigned char>(text[i + k]);
+      if ((t & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (t & 0x3F);
+    }
+    if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+      return false;
+    i += n;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string DisplayName(std::string_view name) {
+  if (IsValidUtf8(name)) return std::string(name);
+  if (IsValidCp932(name)) return DecodeCp932(name);
+  static const char* const kHex = "0123456789ABCDEF";
+  std::string shown;
+  for (char ch : name) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x20 && c < 0x7F) {
+      shown += ch;
+    } else {
+      shown += "\\x";
+      shown += kHex[c >> 4];
+      shown += kHex[c & 0x0F];
+    }
+  }
+  return shown;
+}
+
 // ---- Platform: paths -------------------------------------------------------------------------------
 
 Platform::Platform(DriveMap drives, fs::path systemDir, fs::path programDir)
@@ -206,7 +261,7 @@ namespace {
 // Walks the components below `base`, taking the exact spelling when it exists and otherwise an
 // entry of the parent folder that differs only in case; below the first component that exists in
 // no spelling, the given spelling is kept.
-fs::path ResolveBelow(fs::path current, const std::vector<std::string>& parts) {
+fs::path ResolveBelow(fs::path current, const std::vector<std::string>& parts, FolderIndex& index) {
   bool parentExists = true;
   for (const auto& part : parts) {
     if (parentExists) {
@@ -215,7 +270,7 @@ fs::path ResolveBelow(fs::path current, const std::vector<std::string>& parts) {
         current = std::move(exact);
         continue;
       }
-      std::vector<std::string> variants = CaseVariants(current, part);
+      std::vector<std::string> variants = CaseVariants(current, part, index);
       if (!variants.empty()) {
         current /= variants.front();
         continue;
@@ -238,9 +293,9 @@ fs::path Platform::Resolve(std::string_view path) const {
     if (!folder)
       throw FileError("パスの解決", program, "",
                       std::string("ドライブ ") + UpperLetter(path[0]) + ": は割り当てられていません");
-    return ResolveBelow(*folder, SplitComponents(path.substr(2)));
+    return ResolveBelow(*folder, SplitComponents(path.substr(2)), index_);
   }
-  if (!path.empty() && IsSeparator(path.front())) return ResolveBelow("/", SplitComponents(path));
+  if (!path.empty() && IsSeparator(path.front())) return ResolveBelow("/", SplitComponents(path), index_);
   throw FileError("パスの解決", program, "", "相対パスは使えません (ドライブ名か / で始まるパスが必要です)");
 }
 
@@ -286,9 +341,12 @@ int64_t Platform::ProbeLength(std::string_view path) {
     return static_cast<int64_t>(st.st_size);
   }
   if (errno != ENOENT) throw FileError("読み込み", Named(path, host), host.string(), Reason(errno));
+  NoteWritten(host);
+  index_.Check(host.parent_path());
   int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) throw FileError("作成", Named(path, host), host.string(), Reason(errno));
   ::close(fd);
+  index_.Added(host.parent_path(), host.filename().string());
   return 0;
 }
 
@@ -331,18 +389,23 @@ bool Platform::IsDirectory(std::string_view path) const {
 namespace {
 
 // Reads a whole regular file; returns 0 or the errno of the failure.
+// Anything but a regular file (a named pipe, a device) is refused before it is opened, and opened
+// without blocking in case it changed meanwhile, so a read never waits on a writer.
 int ReadAll(const fs::path& host, std::string& out) {
-  int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
   struct stat st;
+  if (::stat(host.c_str(), &st) != 0) return errno;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (!S_ISREG(st.st_mode)) return kNotRegularFile;
+  int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return errno;
   if (::fstat(fd, &st) != 0) {
     int err = errno;
     ::close(fd);
     return err;
   }
-  if (S_ISDIR(st.st_mode)) {
+  if (S_ISDIR(st.st_mode) || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return EISDIR;
+    return S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
   }
   out.clear();
   if (st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
@@ -365,10 +428,11 @@ int ReadAll(const fs::path& host, std::string& out) {
 // Removes every other spelling of `target`'s name in its folder, so one spelling remains. A name
 // that is the target itself (a host file system that ignores case lists the file under the spelling
 // it keeps) is left alone.
-void RemoveOtherSpellings(const fs::path& target, const std::string& operation, const std::string& program) {
+void RemoveOtherSpellings(const fs::path& target, const std::string& operation, const std::string& program,
+                          FolderIndex& index) {
   struct stat self;
   const bool selfKnown = ::stat(target.c_str(), &self) == 0;
-  for (const auto& name : CaseVariants(target.parent_path(), target.filename().string())) {
+  for (const auto& name : CaseVariants(target.parent_path(), target.filename().string(), index)) {
     if (name == target.filename().string()) continue;
     fs::path other = target.parent_path() / name;
     struct stat st;
@@ -377,6 +441,7 @@ void RemoveOtherSpellings(const fs::path& target, const std::string& operation, 
       continue;
     if (::unlink(other.c_str()) != 0 && errno != ENOENT)
       throw FileError(operation, program, other.string(), Reason(errno));
+    index.Removed(target.parent_path(), name);
   }
 }
 
@@ -401,8 +466,12 @@ namespace {
 
 // Writes `bytes` to a hidden working file in the target's folder and renames it over the target,
 // so the target is never missing or half-written; stale spellings of the name are removed after.
+// The new contents are forced to disk before the rename only when `syncNow`; otherwise the run's
+// one sync at its end makes them durable (Platform::SyncWritten).
 void WriteAtomically(const fs::path& resolved, const fs::path& target, std::string_view bytes,
-                     const std::string& operation, const std::string& program) {
+                     const std::string& operation, const std::string& program, FolderIndex& index,
+                     bool syncNow) {
+  index.Check(target.parent_path());
   struct stat old;
   bool replacing = ::stat(resolved.c_str(), &old) == 0;
   if (replacing && S_ISDIR(old.st_mode)) throw FileError(operation, program, target.string(), Reason(EISDIR));
@@ -420,7 +489,7 @@ void WriteAtomically(const fs::path& resolved, const fs::path& target, std::stri
 
   int err = WriteAll(fd, bytes);
   if (!err && replacing && ::fchmod(fd, old.st_mode & 07777) != 0) err = errno;
-  if (!err && ::fsync(fd) != 0) err = errno;
+  if (!err && syncNow && ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && !err) err = errno;
   // The new contents take the place of the existing file under the spelling it has; only then does
   // the name take the caller's spelling, so at no moment are there two spellings of it, or none.
@@ -430,22 +499,54 @@ void WriteAtomically(const fs::path& resolved, const fs::path& target, std::stri
     ::unlink(work.c_str());
     throw FileError(operation, program, target.string(), Reason(err));
   }
+  index.Added(first.parent_path(), first.filename().string());
   if (first != target && ::rename(first.c_str(), target.c_str()) != 0)
     throw FileError(operation, program, first.string() + " -> " + target.string(), Reason(errno));
-  RemoveOtherSpellings(target, operation, program);
+  if (first != target) {
+    index.Removed(first.parent_path(), first.filename().string());
+    index.Added(target.parent_path(), target.filename().string());
+  }
+  RemoveOtherSpellings(target, operation, program, index);
 }
 
 }  // namespace
 
-void Platform::WriteFile(std::string_view path, std::string_view bytes) {
+void Platform::WriteFile(std::string_view path, std::string_view bytes, Sync sync) {
   fs::path resolved = Resolve(path);
-  WriteAtomically(resolved, TargetSpelling(resolved, path), bytes, "書き込み", Named(path, resolved));
+  const fs::path target = TargetSpelling(resolved, path);
+  NoteWritten(target);
+  WriteAtomically(resolved, target, bytes, "書き込み", Named(path, resolved), index_, sync == Sync::Now);
+}
+
+void Platform::NoteWritten(const fs::path& hostFile) { writtenFolders_.insert(hostFile.parent_path()); }
+
+void Platform::SyncWritten() {
+  // One syncfs per file system: it writes out the data and the folder entries of every file the
+  // run wrote, renamed or removed there, in one go.
+  std::set<dev_t> synced;
+  std::set<fs::path> folders;
+  folders.swap(writtenFolders_);
+  for (const fs::path& folder : folders) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno == ENOENT) continue;  // removed again by the run
+      throw FileError("ディスクへの書き出し", Display(folder), folder.string(), Reason(errno));
+    }
+    struct stat st;
+    int err = ::fstat(fd, &st) != 0 ? errno : 0;
+    if (!err && synced.insert(st.st_dev).second && ::syncfs(fd) != 0) err = errno;
+    ::close(fd);
+    if (err) throw FileError("ディスクへの書き出し", Display(folder), folder.string(), Reason(err));
+  }
 }
 
 void Platform::AppendFile(std::string_view path, std::string_view bytes) {
   fs::path host = Resolve(path);
+  NoteWritten(host);
+  index_.Check(host.parent_path());
   int fd = ::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) throw FileError("書き込み", Named(path, host), host.string(), Reason(errno));
+  index_.Added(host.parent_path(), host.filename().string());
   int err = WriteAll(fd, bytes);
   if (::close(fd) != 0 && !err) err = errno;
   if (err) throw FileError("書き込み", Named(path, host), host.string(), Reason(err));
@@ -453,17 +554,23 @@ void Platform::AppendFile(std::string_view path, std::string_view bytes) {
 
 void Platform::CreateEmpty(std::string_view path) {
   fs::path host = Resolve(path);
+  NoteWritten(host);
+  index_.Check(host.parent_path());
   int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) throw FileError("作成", Named(path, host), host.string(), Reason(errno));
   ::close(fd);
-  RemoveOtherSpellings(host, "作成", Named(path, host));
+  index_.Added(host.parent_path(), host.filename().string());
+  RemoveOtherSpellings(host, "作成", Named(path, host), index_);
 }
 
 void Platform::DeleteFile(std::string_view path) {
   fs::path host = Resolve(path);
+  NoteWritten(host);
+  index_.Check(host.parent_path());
   if (::unlink(host.c_str()) != 0) throw FileError("削除", Named(path, host), host.string(), Reason(errno));
+  index_.Removed(host.parent_path(), host.filename().string());
   // The same name in any other spelling is the same file: none may be left behind.
-  RemoveOtherSpellings(host, "削除", Named(path, host));
+  RemoveOtherSpellings(host, "削除", Named(path, host), index_);
 }
 
 bool Platform::DeleteIfExists(std::string_view path) {
@@ -479,12 +586,18 @@ void Platform::RenameFile(std::string_view from, std::string_view to) {
   fs::path target = TargetSpelling(resolvedTarget, to);
   if (!EntryExists(source)) throw FileError("名前の変更", Named(from, source), source.string(), Reason(ENOENT));
   if (source == target) return;
+  NoteWritten(source);
+  NoteWritten(target);
   struct stat st;
   if (resolvedTarget != source && ::stat(resolvedTarget.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
     throw FileError("名前の変更", Named(to, resolvedTarget), resolvedTarget.string(), Reason(EISDIR));
+  index_.Check(source.parent_path());
+  index_.Check(target.parent_path());
   if (::rename(source.c_str(), target.c_str()) != 0)
     throw FileError("名前の変更", Named(from, source), source.string() + " -> " + target.string(), Reason(errno));
-  RemoveOtherSpellings(target, "名前の変更", Named(to, target));
+  index_.Removed(source.parent_path(), source.filename().string());
+  index_.Added(target.parent_path(), target.filename().string());
+  RemoveOtherSpellings(target, "名前の変更", Named(to, target), index_);
 }
 
 void Platform::CopyFile(std::string_view from, std::string_view to) {
@@ -492,7 +605,51 @@ void Platform::CopyFile(std::string_view from, std::string_view to) {
   std::string bytes;
   if (int err = ReadAll(source, bytes)) throw FileError("コピー", Named(from, source), source.string(), Reason(err));
   fs::path resolved = Resolve(to);
-  WriteAtomically(resolved, TargetSpelling(resolved, to), bytes, "コピー", Named(to, resolved));
+  const fs::path target = TargetSpelling(resolved, to);
+  NoteWritten(target);
+  WriteAtomically(resolved, target, bytes, "コピー", Named(to, resolved), index_, false);
+}
+
+void Platform::CopyFileInto(std::string_view fromFolder, std::string_view name, std::string_view toFolder) {
+  fs::path source = ResolveName(fromFolder, name, "コピー");
+  std::string bytes;
+  if (int err = ReadAll(source, bytes))
+    throw FileError("コピー", Named(Join(fromFolder, DisplayName(name)), source), source.string(), Reason(err));
+  fs::path resolved = ResolveName(toFolder, name, "コピー");
+  const fs::path target = resolved.parent_path() / std::string(name);
+  NoteWritten(target);
+  WriteAtomically(resolved, target, bytes, "コピー", Named(Join(toFolder, DisplayName(name)), resolved), index_, false);
+}
+
+std::optional<EntryKind> Platform::KindIn(std::string_view folder, std::string_view name) const {
+  auto host = TryResolve(folder);
+  if (!host || name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos ||
+      name.find('\0') != std::string_view::npos)
+    return std::nullopt;
+  const fs::path entry = *host / std::string(name);
+  struct stat st;
+  if (::lstat(entry.c_str(), &st) != 0) return std::nullopt;
+  if (::stat(entry.c_str(), &st) != 0) return EntryKind::Other;  // a link that leads nowhere
+  if (S_ISREG(st.st_mode)) return EntryKind::File;
+  return S_ISDIR(st.st_mode) ? EntryKind::Folder : EntryKind::Other;
+}
+
+std::vector<std::string> Platform::SpellingsIn(std::string_view folder, std::string_view name) const {
+  auto host = TryResolve(folder);
+  if (!host) return {};
+  return CaseVariants(*host, name, index_);
+}
+
+fs::path Platform::ResolveName(std::string_view folder, std::string_view name, const std::string& operation) const {
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos ||
+      name.find('\0') != std::string_view::npos)
+    throw FileError(operation, Join(folder, DisplayName(name)), "", "ファイル名として使えない名前です");
+  const fs::path host = Resolve(folder);
+  fs::path exact = host / std::string(name);
+  if (EntryExists(exact)) return exact;
+  std::vector<std::string> variants = CaseVariants(host, name, index_);
+  if (!variants.empty()) return host / variants.front();
+  return exact;
 }
 
 void Platform::MakeDirectory(std::string_view path) {
@@ -502,15 +659,16 @@ void Platform::MakeDirectory(std::string_view path) {
     if (S_ISDIR(st.st_mode)) return;
     throw FileError("フォルダの作成", Named(path, host), host.string(), Reason(EEXIST));
   }
+  NoteWritten(host);
+  index_.Check(host.parent_path());
   if (::mkdir(host.c_str(), 0777) != 0 && errno != EEXIST)
     throw FileError("フォルダの作成", Named(path, host), host.string(), Reason(errno));
+  index_.Added(host.parent_path(), host.filename().string());
 }
 
 // ---- Platform: listings ------------------------------------------------------------------------
 
 namespace {
-
-enum class EntryKind { File, Folder };
 
 std::vector<std::string> ListEntries(const std::optional<fs::path>& folder, EntryKind kind) {
   std::vector<std::string> names;
@@ -548,6 +706,30 @@ std::vector<std::string> Platform::ListDirs(std::string_view folder) const {
   return ListEntries(TryResolve(folder), EntryKind::Folder);
 }
 
+std::vector<FolderEntry> Platform::ListEntriesChecked(std::string_view folder) const {
+  const fs::path host = Resolve(folder);
+  std::error_code ec;
+  fs::directory_iterator it(host, ec);
+  if (ec) throw FileError("一覧の取得", Named(folder, host), host.string(), Reason(ec.value()));
+  std::vector<FolderEntry> entries;
+  for (fs::directory_iterator end; it != end; it.increment(ec)) {
+    if (ec) throw FileError("一覧の取得", Named(folder, host), host.string(), Reason(ec.value()));
+    std::string name = it->path().filename().string();
+    if (name.empty() || name.front() == '.') continue;
+    // Links are followed: a link to a regular file is that file.
+    struct stat st;
+    EntryKind kind = EntryKind::Other;
+    if (::stat(it->path().c_str(), &st) == 0) {
+      if (S_ISREG(st.st_mode)) kind = EntryKind::File;
+      else if (S_ISDIR(st.st_mode)) kind = EntryKind::Folder;
+    }
+    entries.push_back({std::move(name), kind});
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const FolderEntry& a, const FolderEntry& b) { return NameLess(a.name, b.name); });
+  return entries;
+}
+
 bool Platform::GoodDrive(char letter) const {
   auto folder = drives_.Get(letter);
   if (!folder) return false;
@@ -560,5 +742,96 @@ bool Platform::SetCurrentDrive(char letter) {
   currentDrive_ = UpperLetter(letter);
   return true;
 }
+
+// ---- FolderIndex -------------------------------------------------------------------------------
+
+bool FolderIndex::Stamp::operator==(const Stamp& o) const {
+  return mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec && size == o.size &&
+         links == o.links && inode == o.inode;
+}
+
+std::optional<FolderIndex::Stamp> FolderIndex::StampOf(const fs::path& folder) {
+  struct stat st;
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+  Stamp stamp;
+  stamp.mtime = st.st_mtim;
+  stamp.size = st.st_size;
+  stamp.links = st.st_nlink;
+  stamp.inode = st.st_ino;
+  return stamp;
+}
+
+void FolderIndex::Leave() {
+  if (depth_ > 0 && --depth_ == 0) folders_.clear();
+}
+
+FolderIndex::Folder* FolderIndex::Current(const fs::path& folder) {
+  const std::string key = folder.string();
+  std::optional<Stamp> stamp = StampOf(folder);
+  if (!stamp) {
+    folders_.erase(key);
+    return nullptr;
+  }
+  auto it = folders_.find(key);
+  if (it != folders_.end() && it->second.stamp == *stamp) return &it->second;
+  // Stamped before the listing: a change while it is listed shows as a new stamp next time.
+  Folder built;
+  built.stamp = *stamp;
+  std::error_code ec;
+  for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec)) {
+    std::string name = entry->path().filename().string();
+    built.names[AsciiUpper(name)].push_back(std::move(name));
+  }
+  if (ec) {
+    folders_.erase(key);
+    return nullptr;
+  }
+  for (auto& [upper, spellings] : built.names) std::sort(spellings.begin(), spellings.end());
+  return &(folders_[key] = std::move(built));
+}
+
+std::vector<std::string> FolderIndex::Variants(const fs::path& folder, std::string_view name) {
+  Folder* index = Current(folder);
+  if (!index) return {};
+  auto it = index->names.find(AsciiUpper(name));
+  if (it == index->names.end()) return {};
+  return it->second;
+}
+
+void FolderIndex::Check(const fs::path& folder) {
+  if (active() && folders_.count(folder.string())) Current(folder);
+}
+
+void FolderIndex::Added(const fs::path& folder, const std::string& name) {
+  if (!active()) return;
+  auto it = folders_.find(folder.string());
+  if (it == folders_.end()) return;
+  std::vector<std::string>& spellings = it->second.names[AsciiUpper(name)];
+  if (std::find(spellings.begin(), spellings.end(), name) == spellings.end()) {
+    spellings.push_back(name);
+    std::sort(spellings.begin(), spellings.end());
+  }
+  if (std::optional<Stamp> stamp = StampOf(folder)) it->second.stamp = *stamp;
+  else folders_.erase(it);
+}
+
+void FolderIndex::Removed(const fs::path& folder, const std::string& name) {
+  if (!active()) return;
+  auto it = folders_.find(folder.string());
+  if (it == folders_.end()) return;
+  auto names = it->second.names.find(AsciiUpper(name));
+  if (names != it->second.names.end()) {
+    std::erase(names->second, name);
+    if (names->second.empty()) it->second.names.erase(names);
+  }
+  if (std::optional<Stamp> stamp = StampOf(folder)) it->second.stamp = *stamp;
+  else folders_.erase(it);
+}
+
+Platform::FolderIndexScope::FolderIndexScope(Platform& platform) : platform_(platform) {
+  platform_.index_.Enter();
+}
+
+Platform::FolderIndexScope::~FolderIndexScope() { platform_.index_.Leave(); }
 
 }  // namespace k5vx

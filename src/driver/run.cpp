@@ -1,5 +1,6 @@
 #include "driver/run.hpp"
 
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -84,9 +85,12 @@ class Run {
                         (ctx_.PatdatPath.empty() ? std::string() : " " + KonnyuTablePath(ctx_.PatdatPath)),
                     ctx_.PatdatPath);
 
-    // Names that differ only in case would be one file in the destination: stop before the
-    // destination is touched.
-    ListSourceFiles(platform_, source);
+    // Names that differ only in case would be one file in the destination, and a name the
+    // destination holds as a folder cannot be copied: stop before the destination is touched.
+    {
+      Platform::FolderIndexScope folderIndex(platform_);  // one listing of each folder, not one per name
+      CheckCopyTargets(platform_, ListSourceFiles(platform_, source), dest);
+    }
 
     if (!PrepareDestinationChain(dest)) return Cancel();
 
@@ -104,6 +108,8 @@ class Run {
     ui_.SetBusy(true);
     ctx_.DestDir = dest;
     ConvertDataset(ctx_, source);
+    // Everything the run wrote goes to disk in one sync, while the reference data is still held.
+    platform_.SyncWritten();
     ui_.SetBusy(false);
     ui_.SetStatus(kDoneText);
     return {RunStatus::Converted, std::move(ctx_.result)};
@@ -172,16 +178,26 @@ class Run {
 RunOutcome RunConversion(Platform& platform, UserInterface& ui, const RunRequest& request) {
   Run run(platform, ui, request);
   try {
-    return run.Execute();
+    RunOutcome outcome = run.Execute();
+    platform.SyncWritten();  // a refused run may have created destination folders
+    return outcome;
   } catch (...) {
     ui.SetStatus("");
     ui.SetBusy(false);
     if (request.resultOnError) *request.resultOnError = run.TakeResult();
+    // What the run wrote before the error stays, and goes to disk like any other run's; the error
+    // that stopped the run is the one reported.
+    try {
+      platform.SyncWritten();
+    } catch (const std::exception&) {
+    }
     throw;
   }
 }
 
 void ConvertDataset(ConversionContext& ctx, const std::string& sourcePath) {
+  // The folders' names are looked up through an index for the length of the conversion.
+  Platform::FolderIndexScope folderIndex(ctx.platform);
   // ctx.DestDir is the normalised destination folder, set by the caller; the count file carries
   // three of its components.
   const CountFileComponents components = DestinationComponents(ctx.DestDir);

@@ -207,7 +207,7 @@ std::string ResolveGeologyCode(ConversionContext& ctx, std::string_view name, in
     if (i < supplement.size()) rebuilt += supplement[i].raw + "\r\n";
   }
   const std::string working = Platform::Join(ctx.PatdatPath, "XKISHITU.TMP");
-  platform.WriteFile(working, rebuilt);
+  platform.WriteFile(working, rebuilt, Platform::Sync::Now);
   platform.RenameFile(working, xkishitu);
 
   AppendRecord(platform, kishitu, kishituBytes, RecordLine(record, kishitu));

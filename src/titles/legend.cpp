@@ -69,7 +69,7 @@ void AppendRecord(ConversionContext& ctx, const std::string& path, const std::st
   if (updated.compare(0, existing.size(), existing) == 0) {
     ctx.platform.AppendFile(path, std::string_view(updated).substr(existing.size()));
   } else {
-    ctx.platform.WriteFile(path, updated);
+    ctx.platform.WriteFile(path, updated, Platform::Sync::Now);
   }
 }
 
