@@ -113,6 +113,13 @@ TEST_F(ConvertAllTest, GivesTheSameFilesAsConvertingOneByOne) {
   EXPECT_EQ(Snapshot(world.root / "patdat"), Snapshot(single.root / "patdat"));
   EXPECT_EQ(Snapshot(world.root / "prog"), Snapshot(single.root / "prog"));
   EXPECT_EQ(Snapshot(world.root / "c"), Snapshot(single.root / "c"));
+
+  // A second time into the folders of the first conversion: the same again.
+  ASSERT_EQ(Run(world.Args("convert-all", "C:\\ganban", "D:\\VX\\DATA")), kExitOk) << err.str();
+  for (const std::string& rel : kBoreholes)
+    ASSERT_EQ(Run(single.Args("convert", "C:\\ganban\\" + rel, "D:\\VX\\DATA\\" + rel)), kExitOk) << rel;
+  EXPECT_EQ(Snapshot(world.root / "d"), Snapshot(single.root / "d"));
+  EXPECT_EQ(Snapshot(world.root / "patdat"), Snapshot(single.root / "patdat"));
   // The comparison means something: the dictionary grew, and both rock boreholes were converted.
   EXPECT_NE(ReadCp932(world.root / "patdat/kishitu.txt").find("共通岩2"), std::string::npos);
   for (const char* rel : {"P01/B-1", "P01/B-2", "P02/B-1"})
