@@ -62,7 +62,10 @@ DestinationGuard::DestinationGuard(fs::path folder) : folder_(FolderOf(folder)) 
         workMade = !copyError;
       }
       if (!copyError) fs::copy_file(path, work_ / path.filename(), fs::copy_options::overwrite_existing, copyError);
-      if (!copyError) fs::last_write_time(work_ / path.filename(), fs::last_write_time(path, copyError), copyError);
+      if (!copyError) {
+        const fs::file_time_type written = fs::last_write_time(path, copyError);
+        if (!copyError) fs::last_write_time(work_ / path.filename(), written, copyError);
+      }
       if (copyError) {
         fs::remove_all(work_, statError);
         throw FileError(kSaveOperation, path.string(), path.string(), copyError.message());
