@@ -14,6 +14,8 @@
 
 namespace k5vx {
 
+class ReferenceStore;  // env/reference_store.hpp
+
 struct CodeName {
   int16_t code = 0;
   std::string name;
@@ -56,6 +58,9 @@ struct ConversionContext {
   std::string DestDir;        // destination folder, ending in "\"
   std::string PatdatPath;     // reference-data folder, ending in a separator, or empty
   std::string IniPatdatPath;  // folder named in Patdat.ini, or empty
+  // The reference data of PatdatPath, read once and held under the lock for the run (set by the
+  // driver). Without it, each use reads the files afresh.
+  ReferenceStore* reference = nullptr;
 
   // The record reader's tables: Fld[1..100] receive the fields of the latest record; Fld[0] is
   // never written by the reader. RecPos[slot] is the 1-based position of the latest record, or -999.

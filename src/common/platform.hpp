@@ -50,6 +50,17 @@ class DriveMap {
 // True when the text begins with a drive letter and a colon.
 bool IsWindowsForm(std::string_view path);
 
+// A write fault for tests: the next write to a file of this name (any case; the file itself, or
+// the working file that replaces it) stores `bytesWritten` bytes and then fails with `error`.
+struct WriteFault {
+  std::string fileName;
+  size_t bytesWritten = 0;
+  int error = 28;  // ENOSPC
+};
+
+// The reason given for a path that exists but is no regular file (a folder, a pipe, a device).
+inline constexpr const char* kNotRegularFileReason = "通常のファイルではありません";
+
 class Platform {
  public:
   Platform(DriveMap drives, fs::path systemDir, fs::path programDir);
@@ -81,10 +92,18 @@ class Platform {
   bool IsDirectory(std::string_view path) const;
 
   // ---- whole files -----------------------------------------------------------------------------
-  std::string ReadFile(std::string_view path) const;  // raw bytes; FileError when missing/unreadable
-  // Creates or replaces the file atomically (a working file beside it, then renamed over it).
+  // Raw bytes; FileError when missing, unreadable or not a regular file (a pipe or a device is
+  // never opened for reading, so it cannot block the run or feed it without end).
+  std::string ReadFile(std::string_view path) const;
+  // Creates or replaces the file atomically (a working file beside it, then renamed over it). A
+  // symbolic link is followed: the file it points to is replaced and the link stays. A path that
+  // exists but is no regular file raises FileError.
   void WriteFile(std::string_view path, std::string_view bytes);
   void AppendFile(std::string_view path, std::string_view bytes);  // creates the file when missing
+  // Replaces the bytes of an existing regular file from `offset` (at most its length) to its end
+  // by `bytes`, in place (through a symbolic link, on the file it points to). All or nothing: when
+  // the write fails, the file gets back its length and the bytes it had, and FileError is raised.
+  void ReplaceTail(std::string_view path, int64_t offset, std::string_view bytes);
   void CreateEmpty(std::string_view path);  // truncates when present; other spellings go
   void DeleteFile(std::string_view path);                           // FileError when it fails
   bool DeleteIfExists(std::string_view path);
@@ -109,6 +128,16 @@ class Platform {
   // The drive is mapped and its folder can be read.
   bool GoodDrive(char letter) const;
 
+  // ---- working files -----------------------------------------------------------------------------
+  // Removes the working files that WriteFile makes (hidden, named after the target and the process)
+  // left in `folder` by processes that no longer run; returns how many went. Call it only while no
+  // other converter can be writing in the folder (under the reference-data lock).
+  int RemoveStaleWorkFiles(std::string_view folder);
+
+  // ---- tests -------------------------------------------------------------------------------------
+  // Makes the next matching write fail (see WriteFault); nothing clears the fault but that write.
+  void InjectWriteFault(WriteFault fault) { writeFault_ = std::move(fault); }
+
   // ---- places ----------------------------------------------------------------------------------
   const fs::path& SysDir() const { return systemDir_; }
   void SetSysDir(fs::path dir) { systemDir_ = std::move(dir); }
@@ -126,7 +155,11 @@ class Platform {
   // file when the program gave a host path (the host path travels beside it in the error).
   std::string Named(std::string_view path, const fs::path& host) const;
 
+  // Takes the injected fault when it concerns the file named `name`.
+  std::optional<WriteFault> TakeFault(const fs::path& name);
+
   DriveMap drives_;
+  std::optional<WriteFault> writeFault_;
   fs::path systemDir_;
   fs::path programDir_;
   char currentDrive_ = 'C';

@@ -8,7 +8,7 @@
 #include "common/text.hpp"
 #include "driver/source_stage.hpp"
 #include "geology/dictionary.hpp"
-#include "geology/reference_lock.hpp"
+#include "env/reference_store.hpp"
 #include "geology/soil_names.hpp"
 #include "records/record_stage.hpp"
 #include "titles/titles.hpp"
@@ -99,13 +99,29 @@ class Run {
     LoadSoilNameTables(ctx_, tablesFolder);
     WarnUnreadSourceTables(source, tablesFolder);
     // The dictionary and the legend lists are shared by every converter: hold the reference-data
-    // folder from the first read of it to the end of the run, so no code is allocated twice.
-    ReferenceLock lock(platform_, ui_, ctx_.PatdatPath);
+    // folder from the first read of it to the end of the run, so no code is allocated twice. A
+    // batch hands in its store, lock held.
+    std::optional<ReferenceStore> own;
+    ReferenceStore* store = request_.reference;
+    if (!store) store = &own.emplace(platform_, ui_, ctx_.PatdatPath);
+    ctx_.reference = store;
     LoadKonnyuTable(ctx_, ctx_.PatdatPath);
 
     ui_.SetBusy(true);
     ctx_.DestDir = dest;
-    ConvertDataset(ctx_, source);
+    try {
+      ConvertDataset(ctx_, source);
+    } catch (...) {
+      // Additions made before the error stay in the files.
+      try {
+        store->Commit();
+      } catch (...) {
+      }
+      ctx_.reference = nullptr;
+      throw;
+    }
+    store->Commit();
+    ctx_.reference = nullptr;
     ui_.SetBusy(false);
     ui_.SetStatus(kDoneText);
     return {RunStatus::Converted, std::move(ctx_.result)};

@@ -1,0 +1,204 @@
+#include "env/reference_store.hpp"
+
+#include <sys/stat.h>
+
+#include "common/errors.hpp"
+#include "common/text.hpp"
+#include "common/textfile.hpp"
+
+namespace k5vx {
+
+namespace {
+
+constexpr char kEndMark = '\x1A';
+
+ReferenceLine MakeLine(std::string raw, const std::string& label) {
+  ReferenceLine line;
+  line.text = DecodeCp932(raw, label);
+  TextReader reader(raw, label);
+  while (!reader.AtEnd()) line.fields.push_back(reader.ReadField());
+  line.raw = std::move(raw);
+  return line;
+}
+
+// The record without its line end.
+std::string WithoutLineEnd(const std::string& record) {
+  size_t end = record.size();
+  while (end > 0 && (record[end - 1] == '\n' || record[end - 1] == '\r')) --end;
+  return record.substr(0, end);
+}
+
+std::string UpperName(std::string_view name) {
+  std::string upper(name);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return upper;
+}
+
+}  // namespace
+
+const std::string& ReferenceLine::Field(size_t i) const {
+  static const std::string kNone;
+  return i < fields.size() ? fields[i] : kNone;
+}
+
+std::vector<ReferenceLine> SplitReferenceLines(std::string_view bytes, const std::string& label) {
+  { TextReader check(std::string(bytes), label); }
+  std::string_view data(bytes);
+  if (!data.empty() && data.back() == kEndMark) data.remove_suffix(1);
+
+  std::vector<ReferenceLine> lines;
+  size_t pos = 0;
+  while (pos < data.size()) {
+    size_t end = data.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) end = data.size();
+    lines.push_back(MakeLine(std::string(data.substr(pos, end - pos)), label));
+    pos = end;
+    if (pos < data.size() && data[pos] == '\r') {
+      ++pos;
+      if (pos < data.size() && data[pos] == '\n') ++pos;
+    } else if (pos < data.size() && data[pos] == '\n') {
+      ++pos;
+    }
+  }
+  return lines;
+}
+
+// ---- ReferenceFile ---------------------------------------------------------------------------------
+
+ReferenceFile::ReferenceFile(Platform& platform, std::string path) : platform_(platform), path_(std::move(path)) {
+  // Exists follows links; a link that points nowhere counts as missing. ReadFile refuses anything
+  // that is no regular file.
+  present_ = platform_.Exists(path_);
+  if (present_) bytes_ = platform_.ReadFile(path_);
+  endMark_ = !bytes_.empty() && bytes_.back() == kEndMark;
+  lines_ = SplitReferenceLines(bytes_, path_);
+}
+
+const ReferenceLine& ReferenceFile::Append(const std::string& record) {
+  const size_t body = bytes_.size() - (endMark_ ? 1 : 0);
+  std::string tail;
+  // The last line keeps whatever it holds, blanks included; a line end is added when it has none.
+  if (body > 0 && bytes_[body - 1] != '\n' && bytes_[body - 1] != '\r') tail += "\r\n";
+  tail += record;
+  if (endMark_) tail += kEndMark;
+
+  ReferenceLine line = MakeLine(WithoutLineEnd(record), path_);
+  if (present_) {
+    platform_.ReplaceTail(path_, static_cast<int64_t>(body), tail);
+  } else {
+    platform_.WriteFile(path_, tail);
+    present_ = true;
+  }
+  bytes_.resize(body);
+  bytes_ += tail;
+  lines_.push_back(std::move(line));
+  return lines_.back();
+}
+
+const ReferenceLine& ReferenceFile::Insert(size_t index, const std::string& record) {
+  if (index > lines_.size()) index = lines_.size();
+  auto it = lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index),
+                          MakeLine(WithoutLineEnd(record), path_));
+  pending_ = true;
+  return *it;
+}
+
+void ReferenceFile::Commit() {
+  if (!pending_) return;
+  std::string rebuilt;
+  rebuilt.reserve(bytes_.size() + 256);
+  for (const ReferenceLine& line : lines_) {
+    rebuilt += line.raw;
+    rebuilt += "\r\n";
+  }
+  if (endMark_) rebuilt += kEndMark;
+  platform_.WriteFile(path_, rebuilt);
+  bytes_ = std::move(rebuilt);
+  present_ = true;
+  pending_ = false;
+}
+
+void ReferenceFile::Remove() {
+  if (present_) platform_.DeleteIfExists(path_);
+  present_ = false;
+  endMark_ = false;
+  pending_ = false;
+  bytes_.clear();
+  lines_.clear();
+}
+
+// ---- ReferenceStore --------------------------------------------------------------------------------
+
+ReferenceStore::ReferenceStore(Platform& platform, UserInterface& ui, std::string patdat)
+    : platform_(platform), folder_(std::move(patdat)) {
+  lock_.emplace(platform_, ui, folder_);
+  // Under the lock no other converter writes here: working files of converters that were killed
+  // go. XKISHITU.TMP is the supplement's working copy of earlier versions.
+  RemoveStaleWorkFiles(folder_);
+  platform_.DeleteIfExists(Platform::Join(folder_, "XKISHITU.TMP"));
+}
+
+ReferenceStore::ReferenceStore(Platform& platform, std::string patdat)
+    : platform_(platform), folder_(std::move(patdat)) {}
+
+ReferenceStore::~ReferenceStore() {
+  try {
+    Commit();
+  } catch (...) {
+    // The caller that wants to know commits before.
+  }
+}
+
+void ReferenceStore::RemoveStaleWorkFiles(const std::string& folder) { platform_.RemoveStaleWorkFiles(folder); }
+
+ReferenceFile& ReferenceStore::File(std::string_view name) {
+  std::unique_ptr<ReferenceFile>& slot = files_[UpperName(name)];
+  if (!slot) {
+    const std::string path = Platform::Join(folder_, name);
+    // A file that is a link into another folder is rewritten there: clear that folder too.
+    if (lock_) {
+      if (auto host = platform_.TryResolve(path)) {
+        struct stat st;
+        if (::lstat(host->c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+          std::error_code ec;
+          fs::path pointed = fs::canonical(*host, ec);
+          if (!ec) RemoveStaleWorkFiles(pointed.parent_path().string());
+        }
+      }
+    }
+    slot = std::make_unique<ReferenceFile>(platform_, path);
+  }
+  return *slot;
+}
+
+void ReferenceStore::Commit() {
+  for (auto& [name, file] : files_) file->Commit();
+}
+
+// ---- ScopedReference -------------------------------------------------------------------------------
+
+ScopedReference::ScopedReference(ConversionContext& ctx) {
+  if (ctx.reference && ctx.reference->folder() == ctx.PatdatPath) {
+    store_ = ctx.reference;
+  } else {
+    store_ = &own_.emplace(ctx.platform, ctx.PatdatPath);
+  }
+}
+
+void ScopedReference::Finish() {
+  if (own_) own_->Commit();
+}
+
+ScopedReference::~ScopedReference() {
+  // Also when an error leaves the scope: additions made before it stay in the files.
+  if (own_) {
+    try {
+      own_->Commit();
+    } catch (...) {
+      // Commit errors surface where the store is committed explicitly; a lone lookup has none.
+    }
+  }
+}
+
+}  // namespace k5vx
