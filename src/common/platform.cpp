@@ -467,9 +467,7 @@ void WriteAtomically(fs::path resolved, fs::path target, std::string_view bytes,
 
 std::optional<WriteFault> Platform::TakeFault(const fs::path& name) {
   if (!writeFault_ || !SameNameIgnoringCase(writeFault_->fileName, name.filename().string())) return std::nullopt;
-  std::optional<WriteFault> fault = std::move(writeFault_);
-  writeFault_.reset();
-  return fault;
+  return writeFault_;
 }
 
 void Platform::WriteFile(std::string_view path, std::string_view bytes) {

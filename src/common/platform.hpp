@@ -50,8 +50,9 @@ class DriveMap {
 // True when the text begins with a drive letter and a colon.
 bool IsWindowsForm(std::string_view path);
 
-// A write fault for tests: the next write to a file of this name (any case; the file itself, or
-// the working file that replaces it) stores `bytesWritten` bytes and then fails with `error`.
+// A write fault for tests: every write to a file of this name (any case; the file itself, or the
+// working file that replaces it) stores `bytesWritten` bytes and then fails with `error`, as on a
+// full disk, until the fault is cleared.
 struct WriteFault {
   std::string fileName;
   size_t bytesWritten = 0;
@@ -135,8 +136,9 @@ class Platform {
   int RemoveStaleWorkFiles(std::string_view folder);
 
   // ---- tests -------------------------------------------------------------------------------------
-  // Makes the next matching write fail (see WriteFault); nothing clears the fault but that write.
+  // Makes the matching writes fail (see WriteFault).
   void InjectWriteFault(WriteFault fault) { writeFault_ = std::move(fault); }
+  void ClearWriteFault() { writeFault_.reset(); }
 
   // ---- places ----------------------------------------------------------------------------------
   const fs::path& SysDir() const { return systemDir_; }
@@ -155,7 +157,7 @@ class Platform {
   // file when the program gave a host path (the host path travels beside it in the error).
   std::string Named(std::string_view path, const fs::path& host) const;
 
-  // Takes the injected fault when it concerns the file named `name`.
+  // The injected fault when it concerns the file named `name`.
   std::optional<WriteFault> TakeFault(const fs::path& name);
 
   DriveMap drives_;
