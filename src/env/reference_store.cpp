@@ -153,23 +153,22 @@ ReferenceStore::~ReferenceStore() {
 void ReferenceStore::RemoveStaleWorkFiles(const std::string& folder) { platform_.RemoveStaleWorkFiles(folder); }
 
 ReferenceFile& ReferenceStore::File(std::string_view name) {
-  std::unique_ptr<ReferenceFile>& slot = files_[UpperName(name)];
-  if (!slot) {
-    const std::string path = Platform::Join(folder_, name);
-    // A file that is a link into another folder is rewritten there: clear that folder too.
-    if (lock_) {
-      if (auto host = platform_.TryResolve(path)) {
-        struct stat st;
-        if (::lstat(host->c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-          std::error_code ec;
-          fs::path pointed = fs::canonical(*host, ec);
-          if (!ec) RemoveStaleWorkFiles(pointed.parent_path().string());
-        }
+  const std::string key = UpperName(name);
+  if (auto it = files_.find(key); it != files_.end()) return *it->second;
+  const std::string path = Platform::Join(folder_, name);
+  // A file that is a link into another folder is rewritten there: clear that folder too.
+  if (lock_) {
+    if (auto host = platform_.TryResolve(path)) {
+      struct stat st;
+      if (::lstat(host->c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        std::error_code ec;
+        fs::path pointed = fs::canonical(*host, ec);
+        if (!ec) RemoveStaleWorkFiles(pointed.parent_path().string());
       }
     }
-    slot = std::make_unique<ReferenceFile>(platform_, path);
   }
-  return *slot;
+  auto file = std::make_unique<ReferenceFile>(platform_, path);
+  return *files_.emplace(key, std::move(file)).first->second;
 }
 
 void ReferenceStore::Commit() {

@@ -1,11 +1,14 @@
-// The legend lists: code -> name through the record reader, name -> code with registration.
+// The legend lists: code -> name, name -> code with registration; one record per line.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <string>
 
 #include "common/context.hpp"
+#include "common/errors.hpp"
 #include "support/stage_test.hpp"
 #include "support/support.hpp"
 #include "titles/legend.hpp"
@@ -212,6 +215,51 @@ TEST_F(LegendTest, NameCutByTheLookupIsRegisteredAgainUnderANewCode) {
   EXPECT_EQ(ctx.result.legendAdditions[0].list, "L1.txt");
   EXPECT_EQ(ctx.result.legendAdditions[0].code, "2");
   EXPECT_EQ(ctx.result.legendAdditions[0].name, "ロータリ");
+}
+
+// A record with a field too many (or too few) is one record of its line: the records after it keep
+// their codes and names, and the new name gets a code the list does not hold.
+TEST_F(LegendTest, AnOddRecordDoesNotShiftTheOthers) {
+  WriteCp932(listFile(LegendList::L2), "1,A,extra\n2,B\n3\n4,C\n");
+  std::string cell = "2";
+  LookupLegendName(ctx, LegendList::L2, cell);
+  EXPECT_EQ(cell, "B");
+  cell = "4";
+  LookupLegendName(ctx, LegendList::L2, cell);
+  EXPECT_EQ(cell, "C");
+  EXPECT_EQ(RegisterLegend(ctx, LegendList::L2, "B"), "2");
+  EXPECT_EQ(RegisterLegend(ctx, LegendList::L2, "新"), "5");
+  EXPECT_EQ(ReadBytes(listFile(LegendList::L2)), Cp932("1,A,extra\n2,B\n3\n4,C\n5,新\n"));
+}
+
+TEST_F(LegendTest, ANameAFullListCannotTakeIsAWarningNamingListAndName) {
+  WriteCp932(listFile(LegendList::L3), "99,a\n1,b\n");
+  EXPECT_EQ(RegisterLegend(ctx, LegendList::L3, "新名"), " ");
+  EXPECT_EQ(ReadBytes(listFile(LegendList::L3)), Cp932("99,a\n1,b\n"));
+  ASSERT_EQ(ctx.result.warnings.size(), 1u);
+  EXPECT_NE(ctx.result.warnings[0].find("L3.txt"), std::string::npos) << ctx.result.warnings[0];
+  EXPECT_NE(ctx.result.warnings[0].find("新名"), std::string::npos) << ctx.result.warnings[0];
+  // A name the full list holds is found without a warning.
+  EXPECT_EQ(RegisterLegend(ctx, LegendList::L3, "b"), "1");
+  EXPECT_EQ(ctx.result.warnings.size(), 1u);
+}
+
+TEST_F(LegendTest, AFailedAppendLeavesTheListAsItWas) {
+  for (const std::string& before : {Cp932("1,a\n"), Cp932("1,a\n") + "\x1A", Cp932("1,a")}) {
+    SCOPED_TRACE(::testing::PrintToString(before));
+    WriteBytes(listFile(LegendList::L1), before);
+    tp.platform.InjectWriteFault({"L1.txt", 3, ENOSPC});  // "2,\x83" of "2,ロ..."
+    try {
+      RegisterLegend(ctx, LegendList::L1, "ロータリ");
+      FAIL() << "no error";
+    } catch (const FileError& e) {
+      EXPECT_NE(e.file().find("L1.txt"), std::string::npos) << e.file();
+      EXPECT_EQ(e.reason(), std::strerror(ENOSPC));
+    }
+    tp.platform.ClearWriteFault();
+    EXPECT_EQ(ReadBytes(listFile(LegendList::L1)), before);
+    EXPECT_TRUE(ctx.result.legendAdditions.empty());
+  }
 }
 
 TEST_F(LegendTest, ListNamedInOtherCaseIsTheSameList) {
