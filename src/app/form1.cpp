@@ -55,7 +55,7 @@ Form1::~Form1() {
 
 void Form1::BuildControls() {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QString::fromUtf8(kFormTitle));
+  setWindowTitle(QString::fromUtf8(kFormTitleText));
   setFixedSize(9090 / 15, 6495 / 15);
 
   QPalette grey = palette();
@@ -168,12 +168,12 @@ bool Form1::Form_Load() {
     return false;
   } catch (const std::exception& error) {
     // The search itself failed (the working folder gone, no memory): end with the reason shown.
-    ShowError(std::string("参照データフォルダを探せませんでした: ") + error.what());
+    ShowError(kPatdatSearchFailedText + std::string(error.what()));
     exitRequested_ = true;
     return false;
   }
   if (patdatPath_.empty()) {
-    ShowMessage(kNoPatdatMessage, MsgIcon::None, MsgButtons::Ok, "");
+    ShowMessage(kNoPatdatText, MsgIcon::None, MsgButtons::Ok, "");
     exitRequested_ = true;
     return false;
   }
@@ -269,8 +269,8 @@ void Form1::Drive1_Change() {
 void Form1::Drive2_Change() {
   const std::string drive = DriveText(*Drive2);
   // The folder list and Text2 keep their folder when the drive has no "\ganban".
-  if (!Dir2->SetPath(drive + kGanbanFolder)) ShowMessage(kNoGanbanMessage, MsgIcon::None, MsgButtons::Ok, "");
-  if (!platform_.SetCurrentDrive(DriveLetter(drive))) ShowMessage(kNoGanbanMessage, MsgIcon::None, MsgButtons::Ok, "");
+  if (!Dir2->SetPath(drive + kGanbanFolder)) ShowMessage(kNoGanbanText, MsgIcon::None, MsgButtons::Ok, "");
+  if (!platform_.SetCurrentDrive(DriveLetter(drive))) ShowMessage(kNoGanbanText, MsgIcon::None, MsgButtons::Ok, "");
 }
 
 void Form1::Picture1_MouseMove() {
@@ -322,7 +322,7 @@ QMessageBox::StandardButton Form1::ExecMessageBox(QMessageBox& box) {
 void Form1::ShowWarnings(const std::vector<std::string>& warnings) {
   // What the run skipped or read in its own way, so that nothing is left out unnoticed.
   constexpr size_t kShown = 20;
-  std::string text = kWarningsHeader;
+  std::string text = kWarningsHeaderText;
   for (size_t i = 0; i < warnings.size() && i < kShown; ++i) text += "\n" + warnings[i];
   if (warnings.size() > kShown) text += "\n" + std::string("ほか ") + std::to_string(warnings.size() - kShown) + " 件";
   ShowMessage(text, MsgIcon::Information, MsgButtons::Ok, "");

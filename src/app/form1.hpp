@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/messages.hpp"
 #include "common/platform.hpp"
 #include "common/ui.hpp"
 
@@ -22,11 +23,7 @@ namespace k5vx {
 
 class FolderList;
 
-// The texts the window itself shows.
-inline constexpr const char* kFormTitle = "BrenloK5 -> Vx 変換プログラム";
-inline constexpr const char* kNoPatdatMessage = " PATDAT の設定がありません.";
-inline constexpr const char* kNoGanbanMessage = " ＢｒｅｎｌｏＫ５のﾌｫﾙﾀﾞ（\\GANBAN）がありません.";
-inline constexpr const char* kWarningsHeader = "変換は終了しましたが、次の点に注意してください。";
+// The folder of the source product on a drive.
 inline constexpr const char* kGanbanFolder = "\\ganban";
 
 class Form1 : public QWidget, public UserInterface {

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     } else if (args[i].startsWith(QLatin1String("--patdat="))) {
       patdat = args[i].mid(9).toStdString();
     } else {
-      QMessageBox::critical(nullptr, QString::fromUtf8(k5vx::kFormTitle),
+      QMessageBox::critical(nullptr, QString::fromUtf8(k5vx::kFormTitleText),
                             QStringLiteral("使い方: k5vx-gui [--patdat フォルダ]\n不明な引数: ") + args[i]);
       return 2;
     }
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   try {
     platform.emplace(k5vx::Platform::FromEnvironment(QApplication::applicationDirPath().toStdString()));
   } catch (const std::exception& error) {
-    QMessageBox::critical(nullptr, QString::fromUtf8(k5vx::kFormTitle),
+    QMessageBox::critical(nullptr, QString::fromUtf8(k5vx::kFormTitleText),
                           QStringLiteral("K5VX_DRIVES: ") + QString::fromStdString(error.what()));
     return 2;
   }

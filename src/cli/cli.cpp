@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "common/errors.hpp"
+#include "common/messages.hpp"
 #include "driver/run.hpp"
 
 namespace k5vx::cli {
@@ -14,8 +15,6 @@ namespace k5vx::cli {
 namespace {
 
 constexpr const char* kVersion = "k5vx 0.1.0";
-constexpr const char* kDoneText = "変換が正常に終了しました。";
-constexpr const char* kNoPatdatText = " PATDAT の設定がありません.";
 
 bool TakesValue(const std::string& name) {
   return name == "--patdat" || name == "--system-dir" || name == "--program-dir" || name == "--drive";
@@ -212,10 +211,10 @@ int Main(const std::vector<std::string>& args, Environment& env) {
     env.out << kDoneText << "\n" << Summary(outcome.result);
     return kExitOk;
   } catch (const ConversionError& e) {
-    env.err << "k5vx: 変換を中止しました。\n" << DescribeError(e) << "\n";
+    env.err << "k5vx: " << kAbortedText << "\n" << DescribeError(e) << "\n";
     return kExitError;
   } catch (const std::exception& e) {
-    env.err << "k5vx: 変換を中止しました。\n" << e.what() << "\n";
+    env.err << "k5vx: " << kAbortedText << "\n" << e.what() << "\n";
     return kExitError;
   }
 }

@@ -1,15 +1,12 @@
-// The state of one conversion run, shared by the stages: the folders, the record reader's field and
-// position tables and channel, the code tables loaded at the start of the run, and what the run did.
+// The state of one conversion run, shared by the stages: the folders, the code tables loaded while
+// the run prepares, and what the run did. Record files are read through a RecordReader of their own.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/platform.hpp"
-#include "common/textfile.hpp"
 #include "common/ui.hpp"
 
 namespace k5vx {
@@ -57,16 +54,10 @@ struct ConversionContext {
 
   std::string DestDir;        // destination folder, ending in "\"
   std::string PatdatPath;     // reference-data folder, ending in a separator, or empty
-  std::string IniPatdatPath;  // folder named in Patdat.ini, or empty
+  std::string IniPatdatPath;  // folder named in Patdat.ini (read once while the run prepares), or empty
   // The reference data of PatdatPath, read once and held under the lock for the run (set by the
   // driver). Without it, each use reads the files afresh.
   ReferenceStore* reference = nullptr;
-
-  // The record reader's tables: Fld[1..100] receive the fields of the latest record; Fld[0] is
-  // never written by the reader. RecPos[slot] is the 1-based position of the latest record, or -999.
-  std::array<std::string, 101> Fld{};
-  std::array<int32_t, 21> RecPos{};
-  std::optional<TextReader> channel3;  // the record reader's open file, if any
 
   SoilNameTables soilTables;
   std::vector<CodeName> KonnyuTable;

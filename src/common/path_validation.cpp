@@ -1,8 +1,8 @@
 #include "common/path_validation.hpp"
 
-#include <cstdint>
-#include <string_view>
-#include <vector>
+#include <string>
+
+#include "common/text.hpp"
 
 namespace k5vx {
 
@@ -10,35 +10,6 @@ namespace {
 
 const char* const kDriveLetterMessage =
     "規定値のドライブ名が正しくありません。ドライブ名は１文字のアルファベットと \":\" でなければいけません。  例 \"C:\", \"D:\"...";
-
-// Byte length of the UTF-8 character starting at `text[i]`.
-size_t CharBytes(std::string_view text, size_t i) {
-  unsigned char c = static_cast<unsigned char>(text[i]);
-  size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-  return i + n <= text.size() ? n : text.size() - i;
-}
-
-char32_t CodePoint(std::string_view text, size_t i) {
-  size_t n = CharBytes(text, i);
-  auto byte = [&](size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(text[i + k])); };
-  if (n == 1) return byte(0);
-  char32_t cp = byte(0) & (0x7F >> n);
-  for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (byte(k) & 0x3F);
-  return cp;
-}
-
-// Characters that take one byte in the Windows Japanese code page: ASCII, half-width katakana and
-// the five single bytes outside both (0x80, 0xA0, 0xFD to 0xFF).
-bool IsSingleByteInCodePage(char32_t cp) {
-  return cp < 0x80 || cp == 0x80 || (cp >= 0xFF61 && cp <= 0xFF9F) || (cp >= 0xF8F0 && cp <= 0xF8F3);
-}
-
-// Byte offsets where the characters of `text` begin.
-std::vector<size_t> CharStarts(std::string_view text) {
-  std::vector<size_t> starts;
-  for (size_t i = 0; i < text.size(); i += CharBytes(text, i)) starts.push_back(i);
-  return starts;
-}
 
 }  // namespace
 
@@ -58,9 +29,8 @@ bool ValidateFolderPath(std::string& path, Platform& platform, UserInterface& ui
   // The drive letter and colon: the second byte in the code page must be ":" (a relative host path
   // fails here too). ":" is never the trail byte of a double-byte character, so the second byte is
   // ":" exactly when the first character takes one byte and the second is ":".
-  std::vector<size_t> starts = CharStarts(path);
-  bool secondByteIsColon = starts.size() >= 2 && IsSingleByteInCodePage(CodePoint(path, 0)) &&
-                           path[starts[1]] == ':';
+  const int chars = CharLength(path);
+  bool secondByteIsColon = chars >= 2 && IsSingleByteChar(path) && MidChars(path, 2, 1) == ":";
   if (!secondByteIsColon) {
     ui.ShowMessage(kDriveLetterMessage, MsgIcon::Information, MsgButtons::Ok, "");
     return false;
@@ -71,9 +41,10 @@ bool ValidateFolderPath(std::string& path, Platform& platform, UserInterface& ui
     if (c == '/') c = '\\';
 
   if (path.find_first_of("*?") != std::string::npos) return false;
-  if (CodePoint(path, starts[1]) != U':') return false;
 
-  if (starts.size() > 2 && path[starts[2]] != '\\') path.insert(starts[2], 1, '\\');
+  // A separator after the drive ("C:a" -> "C:\a").
+  const size_t third = LeftChars(path, 2).size();
+  if (chars > 2 && path[third] != '\\') path.insert(third, 1, '\\');
 
   // The drive must be mapped and readable; it becomes the current drive.
   char letter = path[0];
@@ -81,7 +52,7 @@ bool ValidateFolderPath(std::string& path, Platform& platform, UserInterface& ui
   if (!asciiLetter || !platform.SetCurrentDrive(letter)) return false;
 
   if (path.back() != '\\') path += '\\';
-  if (CharStarts(path).size() == 3) return true;
+  if (CharLength(path) == 3) return true;
   if (path.find("\\\\") != std::string::npos) return false;
   return true;
 }

@@ -15,27 +15,21 @@
 #include <system_error>
 
 #include "common/errors.hpp"
+#include "common/text.hpp"
 
 namespace k5vx {
 
 namespace {
 
-// File names are matched with ASCII case folding only; other characters must match exactly.
-char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  return true;
-}
+// File names are matched with ASCII case folding only (EqualsIgnoreCase); other characters must
+// match exactly.
 
 // Listing order: names compared without regard to case, then byte by byte.
 bool NameLess(const std::string& a, const std::string& b) {
   size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
-    unsigned char x = static_cast<unsigned char>(FoldAscii(a[i]));
-    unsigned char y = static_cast<unsigned char>(FoldAscii(b[i]));
+    unsigned char x = static_cast<unsigned char>(AsciiUpper(a[i]));
+    unsigned char y = static_cast<unsigned char>(AsciiUpper(b[i]));
     if (x != y) return x < y;
   }
   if (a.size() != b.size()) return a.size() < b.size();
@@ -44,7 +38,7 @@ bool NameLess(const std::string& a, const std::string& b) {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-char UpperLetter(char letter) { return FoldAscii(letter); }
+char UpperLetter(char letter) { return AsciiUpper(letter); }
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -95,7 +89,7 @@ std::vector<std::string> CaseVariants(const fs::path& folder, std::string_view n
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::string entry = it->path().filename().string();
-    if (SameNameIgnoringCase(entry, name)) found.push_back(entry);
+    if (EqualsIgnoreCase(entry, name)) found.push_back(entry);
   }
   std::sort(found.begin(), found.end());
   return found;
@@ -466,7 +460,7 @@ void WriteAtomically(fs::path resolved, fs::path target, std::string_view bytes,
 }  // namespace
 
 std::optional<WriteFault> Platform::TakeFault(const fs::path& name) {
-  if (!writeFault_ || !SameNameIgnoringCase(writeFault_->fileName, name.filename().string())) return std::nullopt;
+  if (!writeFault_ || !EqualsIgnoreCase(writeFault_->fileName, name.filename().string())) return std::nullopt;
   return writeFault_;
 }
 

@@ -105,7 +105,8 @@ std::string HexBytes(std::string_view bytes) {
   return out;
 }
 
-// 1-based line of the byte at `offset` (line ends CR LF, LF or CR).
+}  // namespace
+
 int64_t LineOf(std::string_view bytes, size_t offset) {
   int64_t line = 1;
   for (size_t i = 0; i < offset && i < bytes.size(); ++i) {
@@ -114,6 +115,8 @@ int64_t LineOf(std::string_view bytes, size_t offset) {
   }
   return line;
 }
+
+namespace {
 
 [[noreturn]] void ThrowDecodeError(std::string_view bytes, size_t offset, std::string_view fileLabel) {
   size_t count = 1;
@@ -346,6 +349,12 @@ int ByteLength(std::string_view text) {
   return static_cast<int>(EncodeCp932(text).size());
 }
 
+bool IsSingleByteChar(std::string_view text) {
+  if (text.empty()) return false;
+  const long cp = CodePointAt(text, 0);
+  return (cp >= 0 && cp < 0x80) || (cp >= 0xFF61 && cp <= 0xFF9F) || SpecialByteAt(text, 0) != 0;
+}
+
 // ---- character-counted helpers -----------------------------------------------------------------
 
 int CharLength(std::string_view text) {
@@ -511,21 +520,18 @@ std::string TrimBlanks(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
 std::string AsciiUpper(std::string_view text) {
   std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : out) c = AsciiUpper(c);
   return out;
 }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
   }
   return true;
 }

@@ -24,6 +24,9 @@ std::string EncodeCp932(std::string_view utf8, std::string_view fileLabel = {});
 // True when `bytes` are valid CP932 (no exception).
 bool IsValidCp932(std::string_view bytes);
 
+// 1-based line of the byte at `offset` (line ends CR LF, LF or CR).
+int64_t LineOf(std::string_view bytes, size_t offset);
+
 // ---- byte-counted helpers (CP932 bytes) --------------------------------------------------------
 // A cut that splits a double-byte character turns the orphaned half into one blank, so the byte
 // width stays exact and the result stays valid CP932.
@@ -33,6 +36,9 @@ std::string RightBytes(std::string_view text, int n);
 // `start` is 1-based; at most `length` bytes from there.
 std::string MidBytes(std::string_view text, int start, int length);
 int ByteLength(std::string_view text);
+// True when the first character of `text` takes one byte in CP932: ASCII, half-width katakana and
+// the five special single bytes (U+0080, U+F8F0..U+F8F3). No exception for characters outside CP932.
+bool IsSingleByteChar(std::string_view text);
 
 // ---- character-counted helpers (code points) ---------------------------------------------------
 
@@ -66,7 +72,8 @@ std::string TrimBlanks(std::string_view text);
 std::string TrimLeading(std::string_view text);
 std::string TrimTrailing(std::string_view text);
 
-// ASCII-only case folding, used for file names and the PATDAT folder name.
+// ASCII-only case folding, used for file names, drive letters and the PATDAT folder name.
+char AsciiUpper(char c);
 std::string AsciiUpper(std::string_view text);
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 

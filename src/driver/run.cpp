@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "common/errors.hpp"
+#include "common/messages.hpp"
 #include "common/path_validation.hpp"
 #include "common/text.hpp"
 #include "driver/source_stage.hpp"
+#include "env/patdat.hpp"
 #include "geology/dictionary.hpp"
 #include "env/reference_store.hpp"
 #include "geology/soil_names.hpp"
@@ -16,14 +18,6 @@
 namespace k5vx {
 
 namespace {
-
-constexpr const char* kBusyText = "只今変換中！　しばらくお待ちください。";
-constexpr const char* kDoneText = "変換が正常に終了しました。";
-constexpr const char* kBadPathText = "指定されたパスは正しくありません。";
-constexpr const char* kTrailingSeparatorText = "最後のﾌｫﾙﾀﾞに「￥」は要りません。";
-constexpr const char* kSameFolderText = "変換元と変換先に同じフォルダは指定できません。";
-constexpr const char* kNoDataText = "データがありません。";
-constexpr const char* kCreateFolderText = "ﾌｫﾙﾀﾞがありません。新規作成しますか？";
 
 // The prefixes of the destination chain below the drive: "D:\A", "D:\A\B", ...
 std::vector<std::string> ChainPrefixes(const std::string& destPath) {
@@ -85,7 +79,7 @@ class Run {
 
     // The admixture list is needed by every run: refuse before anything is asked or written.
     if (ctx_.PatdatPath.empty() || !KonnyuTableExists(platform_, ctx_.PatdatPath))
-      return Refuse("KONNYU.TXT がありません。" +
+      return Refuse(kNoKonnyuText +
                         (ctx_.PatdatPath.empty() ? std::string() : " " + KonnyuTablePath(ctx_.PatdatPath)),
                     ctx_.PatdatPath);
 
@@ -106,6 +100,8 @@ class Run {
     if (!store) store = &own.emplace(platform_, ui_, ctx_.PatdatPath);
     ctx_.reference = store;
     LoadKonnyuTable(ctx_, ctx_.PatdatPath);
+    // The folder of the lists for X6.txt and X7.txt; none (no Patdat.ini) skips those two files.
+    ctx_.IniPatdatPath = ReadPatdatIni(platform_);
 
     ui_.SetBusy(true);
     ctx_.DestDir = dest;
@@ -197,18 +193,31 @@ RunOutcome RunConversion(Platform& platform, UserInterface& ui, const RunRequest
 }
 
 void ConvertDataset(ConversionContext& ctx, const std::string& sourcePath) {
-  // 1. ctx.DestDir is the normalised destination folder, set by the caller.
+  // ctx.DestDir is the normalised destination folder, set by the caller; the count file carries
+  // three of its components.
   const CountFileComponents components = DestinationComponents(ctx.DestDir);
-  CopySourceFiles(ctx, sourcePath);                      // 2.
-  const CountFileValues values = ReadCountFile(ctx);     // 3.
-  WriteCountFile(ctx, components, values);               // 4.
-  ConvertTitles(ctx);                                    // 5.
-  RenameTable(ctx);                                      // 6.
-  MergeLayerFiles(ctx, ctx.DestDir);                     // 7.
-  RewriteN7(ctx);                                        // 8.
-  RenumberG3Files(ctx);                                  // 9.
-  RewriteN4(ctx);                                        // 10.
-  ConvertRecordFiles(ctx);                               // 11.
+
+  // The copy: every source file into the destination, where the later steps rewrite the copies.
+  CopySourceFiles(ctx, sourcePath);
+
+  // The count file: two values of the copied CNT.TXT, then its ten lines.
+  const CountFileValues values = ReadCountFile(ctx);
+  WriteCountFile(ctx, components, values);
+
+  // The titles: titl01.txt and titl02.txt from TITL1.TXT and TITL2.TXT.
+  ConvertTitles(ctx);
+
+  // The source-stage rewrites that prepare the record files (the table in records/record_stage.cpp
+  // says which family reads what): the intermediate names, the layer file, the test records,
+  // the G3 column files, the interval records.
+  RenameTable(ctx);
+  MergeLayerFiles(ctx, ctx.DestDir);
+  RewriteN7(ctx);
+  RenumberG3Files(ctx);
+  RewriteN4(ctx);
+
+  // The record stage: the record files of the target product, family by family.
+  ConvertRecordFiles(ctx);
 }
 
 }  // namespace k5vx

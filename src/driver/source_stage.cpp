@@ -8,6 +8,7 @@
 #include "common/output.hpp"
 #include "common/text.hpp"
 #include "common/textfile.hpp"
+#include "geology/layer_record.hpp"
 
 namespace k5vx {
 
@@ -239,9 +240,9 @@ void MergeLayerFiles(ConversionContext& ctx, const std::string& folder) {
   if (upper) {
     TextReader in(ctx.platform.ReadFile(upperPath), upperPath);
     for (int record = 1; !in.AtEnd(); ++record) {
-      std::array<std::string, 21> f;
-      for (int i = 1; i <= 20; ++i) f[static_cast<size_t>(i)] = in.ReadField();
-      if (rock && NumVal(rockStart) <= NumVal(f[2])) {
+      LayerRecord layer;
+      for (std::string& field : layer.fields) field = in.ReadField();
+      if (rock && NumVal(rockStart) <= NumVal(layer[LayerRecord::kDepth])) {
         // A start depth that is no number (blank, most often) cuts the upper layers at its leading
         // number, 0 for a blank: say so, as those layers do not reach the layer file.
         if (!IsWholeNumberText(rockStart)) {
@@ -251,7 +252,7 @@ void MergeLayerFiles(ConversionContext& ctx, const std::string& folder) {
         }
         break;
       }
-      for (int i = 1; i <= 20; ++i) out.Line(QuotedField(f[static_cast<size_t>(i)]));
+      for (const std::string& field : layer.fields) out.Line(QuotedField(field));
     }
   }
   if (rock) {
@@ -259,12 +260,12 @@ void MergeLayerFiles(ConversionContext& ctx, const std::string& folder) {
     while (!in.AtEnd()) {
       std::array<std::string, 5> r;
       for (int i = 1; i <= 4; ++i) r[static_cast<size_t>(i)] = in.ReadField();
-      std::array<std::string, 21> f;
-      f[1] = r[1];
-      f[2] = r[2];
-      f[11] = r[3];
-      f[14] = r[4];
-      for (int i = 1; i <= 20; ++i) out.Line(QuotedField(f[static_cast<size_t>(i)]));
+      LayerRecord layer;
+      layer[LayerRecord::kNumber] = r[1];
+      layer[LayerRecord::kDepth] = r[2];
+      layer[LayerRecord::kMain1] = r[3];
+      layer[LayerRecord::kMain2] = r[4];
+      for (const std::string& field : layer.fields) out.Line(QuotedField(field));
     }
   }
   if (out.empty() && ctx.platform.LengthIfExists(layerPath) > 0) {

@@ -28,12 +28,6 @@ std::string WithoutLineEnd(const std::string& record) {
   return record.substr(0, end);
 }
 
-std::string UpperName(std::string_view name) {
-  std::string upper(name);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return upper;
-}
 
 }  // namespace
 
@@ -153,7 +147,7 @@ ReferenceStore::~ReferenceStore() {
 void ReferenceStore::RemoveStaleWorkFiles(const std::string& folder) { platform_.RemoveStaleWorkFiles(folder); }
 
 ReferenceFile& ReferenceStore::File(std::string_view name) {
-  const std::string key = UpperName(name);
+  const std::string key = AsciiUpper(name);
   if (auto it = files_.find(key); it != files_.end()) return *it->second;
   const std::string path = Platform::Join(folder_, name);
   // A file that is a link into another folder is rewritten there: clear that folder too.

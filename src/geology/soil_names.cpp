@@ -132,13 +132,13 @@ std::string MaterialName(const SoilNameTables& tables, double admixture, double 
 
 }  // namespace
 
-std::string ComposeSoilName(const SoilNameTables& tables, const std::array<std::string, 101>& fld) {
-  const double a1 = NumVal(fld[9]);
-  const double m1 = NumVal(fld[10]);
-  const double s1 = MainCode(fld[11]);
-  const double a2 = NumVal(fld[12]);
-  const double m2 = NumVal(fld[13]);
-  const double s2 = MainCode(fld[14]);
+std::string ComposeSoilName(const SoilNameTables& tables, const LayerRecord& layer) {
+  const double a1 = NumVal(layer[LayerRecord::kAdmixture1]);
+  const double m1 = NumVal(layer[LayerRecord::kModifier1]);
+  const double s1 = MainCode(layer[LayerRecord::kMain1]);
+  const double a2 = NumVal(layer[LayerRecord::kAdmixture2]);
+  const double m2 = NumVal(layer[LayerRecord::kModifier2]);
+  const double s2 = MainCode(layer[LayerRecord::kMain2]);
   const bool alternation = a2 != 0 || m2 != 0 || s2 != -1;
   std::string name = MaterialName(tables, a1, m1, s1);
   if (!alternation) return name;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/context.hpp"
+#include "geology/layer_record.hpp"
 
 namespace k5vx {
 
@@ -33,11 +34,8 @@ int LookupCode(const SoilNameTables& tables, int kind, double code);
 // The name of entry `entry` (1-based) of the kind's table; "" for 0 or out of range.
 const std::string& EntryName(const SoilNameTables& tables, int kind, int entry);
 
-// The soil name of a layer record from Fld[9]..Fld[14] (admixture, modifier and main code of the
+// The soil name of a layer record from its two materials (admixture, modifier and main code of the
 // first material, then of the second); "AとBの互層" for an alternation. Possibly empty.
-std::string ComposeSoilName(const SoilNameTables& tables, const std::array<std::string, 101>& fld);
-inline std::string ComposeSoilName(const ConversionContext& ctx) {
-  return ComposeSoilName(ctx.soilTables, ctx.Fld);
-}
+std::string ComposeSoilName(const SoilNameTables& tables, const LayerRecord& layer);
 
 }  // namespace k5vx

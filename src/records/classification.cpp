@@ -3,11 +3,11 @@
 #include <cmath>
 #include <optional>
 
-#include "common/errors.hpp"
 #include "common/numeric.hpp"
 #include "common/output.hpp"
 #include "common/text.hpp"
 #include "common/textfile.hpp"
+#include "records/companion.hpp"
 #include "records/record_loop.hpp"
 
 namespace k5vx {
@@ -43,79 +43,63 @@ std::string LookupPartNames(const CodeList& l4, std::string_view code6) {
   return names;
 }
 
-void ConvertLevelFile(ConversionContext& ctx) {
+void ConvertX11(ConversionContext& ctx) {
   RecordLoop loop(ctx, "N11.TXT", 4);
   if (!loop.Open()) return;
   const std::string outPath = ctx.DestDir + "X11.txt";
   LazyCodeList l10(ctx, "l10.txt");
   LineWriter out(outPath);
   while (loop.Next()) {
-    const std::string names = LookupLevelNames(l10.Get(), NumVal(ctx.Fld[3]));
+    const std::string names = LookupLevelNames(l10.Get(), NumVal(loop.Fld(3)));
     out.Write(loop.Prefix())
-        .Write(RightChars("000" + TrimLeading(ctx.Fld[3]), 3))
+        .Write(RightChars("000" + TrimLeading(loop.Fld(3)), 3))
         .Write(",")
         .Write(names)
         .Write(",")
-        .Write(ctx.Fld[4])
+        .Write(loop.Fld(4))
         .EndLine();
   }
   CommitOutput(ctx, outPath, out);
 }
 
-void ConvertPartFile(ConversionContext& ctx) {
+void ConvertX3(ConversionContext& ctx) {
   RecordLoop loop(ctx, "N3.TXT", 4);
   if (!loop.Open()) return;
   const std::string outPath = ctx.DestDir + "X3.txt";
   LazyCodeList l4(ctx, "L4.txt");
   LineWriter out(outPath);
 
-  // The remarks: one line of three fields per record; an empty companion is removed.
-  const std::string remarkPath = ctx.DestDir + "N3_1.txt";
-  std::optional<TextReader> remarks;
-  if (ctx.platform.ProbeLength(remarkPath) < 1)
-    ctx.platform.DeleteFile(remarkPath);
-  else
-    remarks.emplace(ctx.platform.ReadFile(remarkPath), remarkPath);
+  // The remarks: one line of three fields per record, the remark in field 3.
+  Companion remarks(ctx, "N3_1.txt", "N3.TXT", "X3.txt の作成");
 
   int record = 0;
   while (loop.Next()) {
     ++record;
     std::string remark;
-    if (remarks) {
-      if (remarks->AtEnd())
-        throw DataError("X3.txt の作成", remarkPath,
-                        "N3_1.txt の行数が N3.TXT のレコード数より少なく、" + std::to_string(record) +
-                            " 件目のレコードに対応する行がありません");
-      remarks->ReadField();
-      remarks->ReadField();
-      remark = remarks->ReadField();
-    }
-    ctx.Fld[3] = PadCode6(ctx.Fld[3]);
-    ctx.Fld[4] = PadCode6(ctx.Fld[4]);
-    const std::string namesA = LookupPartNames(l4.Get(), ctx.Fld[3]);
-    const std::string namesB = LookupPartNames(l4.Get(), ctx.Fld[4]);
+    if (remarks.HasData()) remark = remarks.Read(3, record)[3];
+    const std::string codeA = PadCode6(loop.Fld(3));
+    const std::string codeB = PadCode6(loop.Fld(4));
+    const std::string namesA = LookupPartNames(l4.Get(), codeA);
+    const std::string namesB = LookupPartNames(l4.Get(), codeB);
     out.Write(loop.Prefix())
-        .Write(ctx.Fld[3]).Write(",").Write(namesA).Write(",")
-        .Write(ctx.Fld[4]).Write(",").Write(namesB).Write(",")
+        .Write(codeA).Write(",").Write(namesA).Write(",")
+        .Write(codeB).Write(",").Write(namesB).Write(",")
         .Write(remark)
         .EndLine();
   }
   CommitOutput(ctx, outPath, out);
 }
 
-void ConvertR13File(ConversionContext& ctx) {
+void ConvertR13(ConversionContext& ctx) {
   RecordLoop loop(ctx, "N13.TXT", 3);
   if (!loop.Open()) return;
   const std::string outPath = ctx.DestDir + "R13.txt";
   LazyCodeList l4(ctx, "L4.txt");
   LineWriter out(outPath);
   while (loop.Next()) {
-    // N13.TXT has no second code: field 4 would otherwise still hold an older record's value.
-    ctx.Fld[4].clear();
-    ctx.Fld[3] = PadCode6(ctx.Fld[3]);
-    ctx.Fld[4] = PadCode6(ctx.Fld[4]);
-    const std::string names = LookupPartNames(l4.Get(), ctx.Fld[3]);
-    out.Write(loop.Prefix()).Write(ctx.Fld[3]).Write(",").Write(names).EndLine();
+    const std::string code = PadCode6(loop.Fld(3));
+    const std::string names = LookupPartNames(l4.Get(), code);
+    out.Write(loop.Prefix()).Write(code).Write(",").Write(names).EndLine();
   }
   CommitOutput(ctx, outPath, out);
 }

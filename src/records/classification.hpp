@@ -25,14 +25,14 @@ std::string PadCode6(std::string_view field);
 std::string LookupPartNames(const CodeList& l4, std::string_view code6);
 
 // N11.TXT -> X11.txt: line, depth, code "005", level names, field 4.
-void ConvertLevelFile(ConversionContext& ctx);
+void ConvertX11(ConversionContext& ctx);
 
 // N3.TXT (+ N3_1.txt) -> X3.txt: line, depth, code A, names A, code B, names B, remark. An empty
 // N3_1.txt is deleted and every remark is empty; an N3_1.txt with fewer lines than N3.TXT has
 // records raises DataError naming it and the record.
-void ConvertPartFile(ConversionContext& ctx);
+void ConvertX3(ConversionContext& ctx);
 
 // N13.TXT -> R13.txt: line, depth, code, names. Field 4 is reset to empty for every record.
-void ConvertR13File(ConversionContext& ctx);
+void ConvertR13(ConversionContext& ctx);
 
 }  // namespace k5vx

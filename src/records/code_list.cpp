@@ -1,8 +1,7 @@
 #include "records/code_list.hpp"
 
-#include "common/errors.hpp"
 #include "common/numeric.hpp"
-#include "common/textfile.hpp"
+#include "records/plain_list.hpp"
 
 namespace k5vx {
 
@@ -21,19 +20,8 @@ std::optional<std::string> CodeList::FirstMatch(double code) const {
 CodeList ReadCodeList(ConversionContext& ctx, std::string_view name, int fieldsPerEntry) {
   CodeList list;
   list.path = ctx.PatdatPath + std::string(name);
-  if (!ctx.platform.IsFile(list.path)) {
-    auto host = ctx.platform.TryResolve(list.path);
-    throw FileError("コードリストの読み込み", list.path, host ? host->string() : std::string(),
-                    "コードリスト " + std::string(name) + " が PATDAT にありません");
-  }
-  TextReader reader(ctx.platform.ReadFile(list.path), list.path);
-  while (!reader.AtEnd()) {
-    CodeListEntry entry;
-    entry.code = NumVal(reader.ReadField());
-    for (int i = 2; i < fieldsPerEntry; ++i) reader.ReadField();
-    entry.name = reader.ReadField();
-    list.entries.push_back(std::move(entry));
-  }
+  for (auto& fields : ReadPlainList(ctx, ctx.PatdatPath, name, fieldsPerEntry, "コードリストの読み込み", "PATDAT"))
+    list.entries.push_back({NumVal(fields.front()), std::move(fields.back())});
   return list;
 }
 

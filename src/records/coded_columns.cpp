@@ -38,13 +38,13 @@ void ConvertCodedColumnFile(ConversionContext& ctx, const CodedColumnFamily& fam
   LazyCodeList list(ctx, family.codeList, family.fieldsPerEntry);
   LineWriter out(outPath);
   while (loop.Next()) {
-    ctx.Fld[3] = PadCode6(ctx.Fld[3]);
-    ctx.Fld[4] = PadCode6(ctx.Fld[4]);
-    const std::string name1 = LookupPairName(list.Get(), ctx.Fld[3]);
-    const std::string name2 = LookupPairName(list.Get(), ctx.Fld[4]);
+    const std::string code1 = PadCode6(loop.Fld(3));
+    const std::string code2 = PadCode6(loop.Fld(4));
+    const std::string name1 = LookupPairName(list.Get(), code1);
+    const std::string name2 = LookupPairName(list.Get(), code2);
     out.Write(loop.Prefix())
-        .Write(RightAlign(TrimTrailing(ctx.Fld[3]), 2)).Write(",").Write(name1).Write(",")
-        .Write(RightAlign(TrimTrailing(ctx.Fld[4]), 2)).Write(",").Write(name2)
+        .Write(RightAlign(TrimTrailing(code1), 2)).Write(",").Write(name1).Write(",")
+        .Write(RightAlign(TrimTrailing(code2), 2)).Write(",").Write(name2)
         .EndLine();
   }
   CommitOutput(ctx, outPath, out);
@@ -55,11 +55,11 @@ std::string ThreeDigitCode(std::string_view field) { return RightChars("00" + Tr
 
 }  // namespace
 
-void ConvertCodedColumnFiles(ConversionContext& ctx) {
+void ConvertR30ToR35(ConversionContext& ctx) {
   for (const auto& family : kCodedColumnFamilies) ConvertCodedColumnFile(ctx, family);
 }
 
-void ConvertR72File(ConversionContext& ctx) {
+void ConvertR72(ConversionContext& ctx) {
   RecordLoop loop(ctx, "G72.TXT", 6);
   if (!loop.Open()) return;
   const std::string outPath = ctx.DestDir + "R72.txt";
@@ -69,14 +69,14 @@ void ConvertR72File(ConversionContext& ctx) {
   while (loop.Next()) {
     // Column 5 (the name of code 1) stays empty, but L18.txt belongs to the family all the same.
     l18.Get();
-    const std::string name2 = LookupShortName(l18b.Get(), ctx.Fld[5]);
+    const std::string name2 = LookupShortName(l18b.Get(), loop.Fld(5));
     out.Write(loop.Prefix())
-        .Write(RightAlign(TrimLeading(ctx.Fld[3]), 3)).Write(",")
-        .Write(ThreeDigitCode(ctx.Fld[4])).Write(",")
+        .Write(RightAlign(TrimLeading(loop.Fld(3)), 3)).Write(",")
+        .Write(ThreeDigitCode(loop.Fld(4))).Write(",")
         .Write(",")
-        .Write(ThreeDigitCode(ctx.Fld[5])).Write(",")
+        .Write(ThreeDigitCode(loop.Fld(5))).Write(",")
         .Write(name2).Write(",")
-        .Write(ctx.Fld[6])
+        .Write(loop.Fld(6))
         .EndLine();
   }
   CommitOutput(ctx, outPath, out);

@@ -33,10 +33,10 @@ std::string LookupShortName(const CodeList& list, std::string_view field);
 
 // G30.TXT ... G33.TXT -> R30.txt ... R33.txt, in the order of kCodedColumnFamilies. A record file
 // without data gives no output file; the next family follows.
-void ConvertCodedColumnFiles(ConversionContext& ctx);
+void ConvertR30ToR35(ConversionContext& ctx);
 
 // G72.TXT -> R72.txt: line, depth, value, code 1, empty column, code 2, 3-byte name 2, text.
 // Both L18.txt and L18b.txt must exist when G72.TXT holds records.
-void ConvertR72File(ConversionContext& ctx);
+void ConvertR72(ConversionContext& ctx);
 
 }  // namespace k5vx

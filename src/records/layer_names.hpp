@@ -7,13 +7,13 @@
 
 namespace k5vx {
 
-// D10B.TXT (slot 0, 20 fields) -> X1.txt: prefix, dictionary code, ",", layer name. X1.txt is
+// D10B.TXT (20-field layer records) -> X1.txt: prefix, dictionary code, ",", layer name. X1.txt is
 // always written, empty when D10B.TXT holds no record. A layer whose name is blank gets an empty
 // code column. May extend the geology dictionary (hold the ReferenceLock).
-void ConvertLayerNames(ConversionContext& ctx);
+void ConvertX1(ConversionContext& ctx);
 
 // N4.TXT (4 fields) -> X4.txt: prefix, seven blanks, ",", KonnyuTable code, ",", name. An empty name
 // gets "0000" without a lookup. No X4.txt when N4.TXT is empty or missing.
-void ConvertIntervalNames(ConversionContext& ctx);
+void ConvertX4(ConversionContext& ctx);
 
 }  // namespace k5vx

@@ -6,12 +6,13 @@
 namespace k5vx {
 
 PlainList ReadPlainList(ConversionContext& ctx, const std::string& folder, std::string_view name,
-                        int fieldsPerEntry, std::string_view operation) {
+                        int fieldsPerEntry, std::string_view operation, std::string_view folderName) {
   const std::string path = folder + std::string(name);
   if (!ctx.platform.IsFile(path)) {
     auto host = ctx.platform.TryResolve(path);
+    const std::string where = folderName.empty() ? std::string() : " " + std::string(folderName) + " に";
     throw FileError(std::string(operation), path, host ? host->string() : std::string(),
-                    "コードリスト " + std::string(name) + " がありません");
+                    "コードリスト " + std::string(name) + " が" + where + "ありません");
   }
   TextReader r(ctx.platform.ReadFile(path), path);
   PlainList list;

@@ -1,6 +1,6 @@
-// The plain lists of the depth item table and the test record file (L9.txt, L22.txt and L8.txt in
-// the Patdat.ini folder, L100.txt and L23.txt in PATDAT): read to their end with the delimited-field
-// reader, a fixed number of fields per entry.
+// The lists of the reference data and the Patdat.ini folder (the code lists of records/code_list.hpp,
+// L9.txt, L22.txt, L8.txt, L100.txt, L23.txt): read to their end with the delimited-field reader, a
+// fixed number of fields per entry.
 #pragma once
 
 #include <cstddef>
@@ -16,9 +16,9 @@ namespace k5vx {
 using PlainList = std::vector<std::vector<std::string>>;
 
 // Reads `folder` + `name` with `fieldsPerEntry` fields per entry. A missing list stops the run with
-// a FileError for `operation` naming it.
+// a FileError for `operation` naming it (and `folderName`, when given, as the folder it lacks in).
 PlainList ReadPlainList(ConversionContext& ctx, const std::string& folder, std::string_view name,
-                        int fieldsPerEntry, std::string_view operation);
+                        int fieldsPerEntry, std::string_view operation, std::string_view folderName = {});
 
 // Keeps the first `capacity` entries of list `name`; the entries beyond are dropped with a warning.
 void KeepFirstEntries(ConversionContext& ctx, PlainList& list, size_t capacity, std::string_view name);

@@ -1,37 +1,34 @@
 #include "records/record_loop.hpp"
 
-#include "common/record_reader.hpp"
 #include "common/text.hpp"
 
 namespace k5vx {
 
-RecordLoop::RecordLoop(ConversionContext& ctx, std::string_view inputName, int fieldCount, int slot)
-    : ctx_(ctx), path_(ctx.DestDir + std::string(inputName)), fieldCount_(fieldCount), slot_(slot) {}
-
-RecordLoop::~RecordLoop() {
-  if (open_) CloseRecordFile(ctx_);
-}
+RecordLoop::RecordLoop(ConversionContext& ctx, std::string_view inputName, int fieldCount)
+    : ctx_(ctx), path_(ctx.DestDir + std::string(inputName)), fieldCount_(fieldCount) {}
 
 bool RecordLoop::Open() {
-  int16_t empty = 0;
-  OpenRecordFile(ctx_, path_, empty);
-  open_ = (empty == 0);
+  reader_ = RecordReader::Open(ctx_, path_);
   lineCount_ = 0;
-  return open_;
+  return reader_.has_value();
 }
 
 bool RecordLoop::Next() {
-  if (!open_) return false;
-  // Read first, then test: a stale -999 left in the slot by an earlier file must not end this loop.
-  ReadRecord(ctx_, fieldCount_, slot_);
-  return ctx_.RecPos[slot_] != -999;
+  if (!reader_) return false;
+  std::optional<Record> rec = reader_->ReadRecord(fieldCount_);
+  if (!rec) {
+    reader_.reset();
+    return false;
+  }
+  record_ = std::move(*rec);
+  return true;
 }
 
 std::string LineNumberColumn(int counter) { return RightAlign(std::to_string(counter), 3); }
 
 std::string RecordLoop::Prefix() {
   ++lineCount_;
-  return LineNumberColumn(lineCount_) + "," + RightAlign(ctx_.Fld[2], 7) + ",";
+  return LineNumberColumn(lineCount_) + "," + RightAlign(Fld(2), 7) + ",";
 }
 
 }  // namespace k5vx

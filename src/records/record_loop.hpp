@@ -5,30 +5,32 @@
 //   RecordLoop loop(ctx, "N11.TXT", 4);
 //   if (!loop.Open()) return;             // empty or missing: no output file
 //   LineWriter out(...);
-//   while (loop.Next()) { out.Write(loop.Prefix()).Write(...).EndLine(); }
+//   while (loop.Next()) { out.Write(loop.Prefix()).Write(loop.Fld(3))...EndLine(); }
 //   CommitOutput(ctx, ctx.DestDir + "X11.txt", out);
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "common/context.hpp"
+#include "common/record_reader.hpp"
 
 namespace k5vx {
 
 class RecordLoop {
  public:
   // The record file is DestDir followed by `inputName`.
-  RecordLoop(ConversionContext& ctx, std::string_view inputName, int fieldCount, int slot = 2);
-  ~RecordLoop();  // closes the record file
-  RecordLoop(const RecordLoop&) = delete;
-  RecordLoop& operator=(const RecordLoop&) = delete;
+  RecordLoop(ConversionContext& ctx, std::string_view inputName, int fieldCount);
 
   // Opens the record file; false when it is empty or missing (and then nothing is open).
   bool Open();
-  // Reads the next record into ctx.Fld; false at the end of data.
+  // Reads the next record; false at the end of data.
   bool Next();
-  // Raises the line counter and gives the record prefix: RightAlign(counter, 3) "," RightAlign(Fld[2], 7) ",".
+  // Field i (1-based) of the current record; "" beyond the record's fields.
+  const std::string& Fld(int i) const { return record_.Fld(i); }
+  const Record& record() const { return record_; }
+  // Raises the line counter and gives the record prefix: LineNumberColumn(counter) "," RightAlign(Fld(2), 7) ",".
   std::string Prefix();
   int lineCount() const { return lineCount_; }
   const std::string& path() const { return path_; }
@@ -37,13 +39,13 @@ class RecordLoop {
   ConversionContext& ctx_;
   std::string path_;
   int fieldCount_;
-  int slot_;
   int lineCount_ = 0;
-  bool open_ = false;
+  std::optional<RecordReader> reader_;
+  Record record_;
 };
 
-// The line-number column: the counter's decimal digits right-aligned in 3 characters (the 1000th
-// line gives "000").
+// The line-number column that starts the lines of the record files: the counter's decimal digits
+// right-aligned in 3 characters (the 1000th line gives "000").
 std::string LineNumberColumn(int counter);
 
 }  // namespace k5vx

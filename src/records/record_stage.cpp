@@ -1,28 +1,52 @@
 #include "records/record_stage.hpp"
 
-#include "geology/depth_items.hpp"
 #include "records/classification.hpp"
 #include "records/coded_columns.hpp"
+#include "records/depth_items.hpp"
+#include "records/interval_records.hpp"
 #include "records/layer_names.hpp"
-#include "records/test_data.hpp"
-#include "records/test_records.hpp"
+#include "records/penetration.hpp"
 
 namespace k5vx {
 
-// The record files of the target product, one family after the other, always in this order.
+namespace {
+
+// One record family: what it reads, what prepared its input before the record stage, what it
+// writes. The source stage (driver/source_stage.cpp) renames nine source files to their
+// intermediate names (D11.TXT -> N2.TXT, D20.TXT -> N3.TXT, D12.TXT -> N4.TXT, D30.TXT -> N5.TXT,
+// G50.TXT -> N7.TXT, D70.TXT -> N8.TXT, D80.TXT -> N9.TXT, G90.TXT -> N11.TXT, D60.TXT -> N12.TXT)
+// and rewrites some of them in place; the families then read the copies in the destination.
+struct RecordFamily {
+  const char* writes;
+  const char* reads;       // record file first, then companions and lists
+  const char* preparedBy;  // the source-stage steps that make or rewrite the record file
+  void (*convert)(ConversionContext&);
+};
+
+// The families in their run order, which is binding: the dictionary and the legend lists grow as
+// the families go, and the files written are reported in this order.
+constexpr RecordFamily kRecordFamilies[] = {
+    {"X1.txt", "D10B.TXT; the soil-name tables; KISHITU.TXT, XKISHITU.TXT (may grow)",
+     "MergeLayerFiles: D10B.TXT from D10A.TXT and G10.TXT", ConvertX1},
+    {"X4.txt", "N4.TXT; KONNYU.TXT", "RenameTable (D12.TXT), RewriteN4", ConvertX4},
+    {"X11.txt", "N11.TXT; l10.txt", "RenameTable (G90.TXT)", ConvertX11},
+    {"X3.txt", "N3.TXT, N3_1.txt; L4.txt", "RenameTable (D20.TXT)", ConvertX3},
+    {"N12.TMP, X12.TXT", "N12.TXT", "RenameTable (D60.TXT)", ConvertX12},
+    {"X5.txt, X5.hed, X5.hd2", "N5.TXT, N5.hed, N5.hd2", "RenameTable (D30.TXT)", ConvertX5},
+    {"R30.txt, R31.txt, R34.txt, R35.txt, R32.txt, R33.txt",
+     "G30.TXT to G35.TXT; L19.txt, L13.txt, L16.txt, L17.txt, L14.txt, L15.txt",
+     "RenumberG3Files (G31.TXT to G35.TXT)", ConvertR30ToR35},
+    {"R41.txt", "G41.TXT, G41A.txt, G41B.txt", "", ConvertR41},
+    {"R72.txt", "G72.TXT; L18.txt, L18b.txt", "", ConvertR72},
+    {"R13.txt", "N13.TXT; L4.txt", "", ConvertR13},
+    {"X6.txt", "D40.txt, G40.txt; L9.txt, L22.txt (Patdat.ini folder), L100.txt, L23.txt", "", ConvertX6},
+    {"X7.txt", "N7.txt; L8.txt (Patdat.ini folder)", "RenameTable (G50.TXT), RewriteN7", ConvertX7},
+};
+
+}  // namespace
+
 void ConvertRecordFiles(ConversionContext& ctx) {
-  ConvertLayerNames(ctx);        // X1.txt from D10B.TXT (slot 0)
-  ConvertIntervalNames(ctx);     // X4.txt from N4.TXT
-  ConvertLevelFile(ctx);         // X11.txt from N11.TXT (l10.txt)
-  ConvertPartFile(ctx);          // X3.txt from N3.TXT (N3_1.txt, L4.txt)
-  ConvertX12(ctx);               // X12.TXT from N12.TXT (N12.TMP)
-  ConvertX5(ctx);                // X5.txt from N5.TXT (N5.hed, N5.hd2)
-  ConvertCodedColumnFiles(ctx);  // R30, R31, R34, R35, R32, R33 from G30..G35.TXT
-  ConvertR41(ctx);               // R41.txt from G41.TXT (G41A.txt, G41B.txt)
-  ConvertR72File(ctx);           // R72.txt from G72.TXT (L18.txt, L18b.txt)
-  ConvertR13File(ctx);           // R13.txt from N13.TXT (L4.txt)
-  ConvertDepthItems(ctx);        // X6.txt from D40.txt and G40.txt
-  ConvertTestRecords(ctx);       // X7.txt from N7.txt
+  for (const RecordFamily& family : kRecordFamilies) family.convert(ctx);
 }
 
 }  // namespace k5vx

@@ -1,6 +1,7 @@
 #include "titles/legend.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 
 #include "common/numeric.hpp"

@@ -33,7 +33,7 @@ std::string LegendPath(const ConversionContext& ctx, LegendList list);
 // Replaces the code held in `cell` by the list's name for it: the first record whose code has the
 // same numeric value wins ("03" and " 3 " match 3). L1 and L3
 // names become left-aligned fields of 8 and 4 bytes; L2 names are taken as read. A missing or empty
-// list (an empty list file is deleted by the record reader) and a code without a record give the
+// list (an empty list file is deleted) and a code without a record give the
 // list's values for those cases.
 void LookupLegendName(ConversionContext& ctx, LegendList list, std::string& cell);
 

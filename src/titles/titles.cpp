@@ -156,9 +156,6 @@ void ConvertTitles(ConversionContext& ctx) {
   out2[41] = table(120, 0);
   out2.erase(out2.begin());
   WriteLines(ctx, ctx.DestDir + "titl02.txt", out2);
-
-  // The shared field table is left holding the lines of titl02.txt.
-  for (int n = 1; n <= 41; ++n) ctx.Fld[n] = out2[n - 1];
 }
 
 }  // namespace k5vx

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,112 +15,94 @@ namespace {
 using test::TestPlatform;
 using test::WriteBytes;
 
-class RecordReader : public ::testing::Test {
+class RecordReaderTest : public ::testing::Test {
  protected:
   static constexpr const char* kPath = "C:\\data\\N2.TXT";
   fs::path Host() const { return tp.root.path() / "c" / "data" / "N2.TXT"; }
   void Write(const std::string& bytes) { WriteBytes(Host(), bytes); }
-  int16_t Open() {
-    int16_t flag = -5;
-    OpenRecordFile(ctx, kPath, flag);
-    return flag;
-  }
+  std::optional<RecordReader> Open() { return RecordReader::Open(ctx, kPath); }
 
   TestPlatform tp;
   test::ScriptedUi ui;
   ConversionContext ctx{tp.platform, ui};
 };
 
-TEST_F(RecordReader, MissingFileIsEmptyAndNotCreated) {
+TEST_F(RecordReaderTest, MissingOrZeroByteFileOpensNothing) {
   fs::create_directories(Host().parent_path());
-  EXPECT_EQ(Open(), 1);
-  EXPECT_FALSE(fs::exists(Host()));
-  EXPECT_FALSE(ctx.channel3.has_value());
-}
-
-TEST_F(RecordReader, ZeroByteFileIsEmptyAndDeleted) {
+  EXPECT_FALSE(Open().has_value());
+  EXPECT_FALSE(fs::exists(Host())) << "a missing file is not created";
   Write("");
-  EXPECT_EQ(Open(), 1);
-  EXPECT_FALSE(fs::exists(Host()));
-  EXPECT_FALSE(ctx.channel3.has_value());
+  EXPECT_FALSE(Open().has_value());
+  EXPECT_FALSE(fs::exists(Host())) << "a 0-byte file is deleted";
 }
 
-TEST_F(RecordReader, FileThatCannotBeReadStopsTheRun) {
+TEST_F(RecordReaderTest, FileThatCannotBeReadStopsTheRun) {
   fs::create_directories(Host());  // a folder where the file should be
-  int16_t flag = 0;
-  EXPECT_THROW(OpenRecordFile(ctx, kPath, flag), FileError);
+  EXPECT_THROW(Open(), FileError);
   EXPECT_TRUE(fs::is_directory(Host()));
-  EXPECT_THROW(OpenRecordFile(ctx, "data\\N2.TXT", flag), FileError);
-  EXPECT_THROW(OpenRecordFile(ctx, "Q:\\N2.TXT", flag), FileError);
+  EXPECT_THROW(RecordReader::Open(ctx, "data\\N2.TXT"), FileError);
+  EXPECT_THROW(RecordReader::Open(ctx, "Q:\\N2.TXT"), FileError);
 }
 
-TEST_F(RecordReader, InvalidCodePageBytesStopTheRun) {
+TEST_F(RecordReaderTest, InvalidCodePageBytesStopTheRun) {
   Write("1,\x82\r\n");
-  int16_t flag = 0;
-  EXPECT_THROW(OpenRecordFile(ctx, kPath, flag), DataError);
+  EXPECT_THROW(Open(), DataError);
 }
 
 // One record "1,abc": whatever follows it that is not data (a line end, an end mark, blank lines)
 // gives no further record.
-TEST_F(RecordReader, OneRecordThenEndOfData) {
+TEST_F(RecordReaderTest, OneRecordThenEndOfData) {
   const std::vector<std::string> files = {
       "1,abc\r\n", "1,abc\r\n\x1a", "1,abc\r\n\r\n", "1,abc\r\n \r\n\r\n\x1a", "1,abc", "1,abc\x1a", "1,abc\n\n", "1,abc\r\r",
   };
   for (const auto& bytes : files) {
     SCOPED_TRACE(testing::PrintToString(bytes));
     Write(bytes);
-    ctx.Fld[2] = "stale";
-    ASSERT_EQ(Open(), 0);
-    ReadRecord(ctx, 2, 0);
-    EXPECT_EQ(ctx.Fld[1], "1");
-    EXPECT_EQ(ctx.Fld[2], "abc");
-    EXPECT_EQ(ctx.RecPos[0], 1);
-    ctx.Fld[1] = "kept";
-    ReadRecord(ctx, 2, 0);
-    EXPECT_EQ(ctx.RecPos[0], -999);
-    EXPECT_EQ(ctx.Fld[1], "kept");  // nothing read at the end
-    ReadRecord(ctx, 2, 0);
-    EXPECT_EQ(ctx.RecPos[0], -999);
-    CloseRecordFile(ctx);
-    EXPECT_FALSE(ctx.channel3.has_value());
+    std::optional<RecordReader> reader = Open();
+    ASSERT_TRUE(reader.has_value());
+    std::optional<Record> rec = reader->ReadRecord(2);
+    ASSERT_TRUE(rec.has_value());
+    EXPECT_EQ(rec->Fld(1), "1");
+    EXPECT_EQ(rec->Fld(2), "abc");
+    EXPECT_EQ(rec->RecPos, 1);
+    EXPECT_FALSE(reader->ReadRecord(2).has_value());
+    EXPECT_FALSE(reader->ReadRecord(2).has_value());
   }
 }
 
-TEST_F(RecordReader, PositionsFieldsAndShortLastRecord) {
+// A record holds exactly the fields asked for: a field beyond them, or field 0, is "" however the
+// records before it looked.
+TEST_F(RecordReaderTest, PositionsFieldsAndShortLastRecord) {
   // Case-insensitive open: the file on disk is spelled n2.txt.
-  WriteBytes(tp.root.path() / "c" / "Data" / "n2.txt", "1,\" a,b \",x\r\n22, y ,z\r\n3\r\n");
-  ctx.Fld[4] = "beyond count";
-  ctx.Fld[0] = "index 0";
-  ASSERT_EQ(Open(), 0);
+  WriteBytes(tp.root.path() / "c" / "Data" / "n2.txt", "1,\" a,b \",x,y\r\n22, y ,z\r\n3\r\n");
+  std::optional<RecordReader> reader = Open();
+  ASSERT_TRUE(reader.has_value());
 
   const struct {
+    int count;
     int32_t recPos;
-    std::string fields[3];
+    std::vector<std::string> fields;  // fields 0 to 4
   } records[] = {
-      {1, {"1", " a,b ", "x"}},
-      {14, {"22", "y", "z"}},
+      {4, 1, {"", "1", " a,b ", "x", "y"}},
+      {3, 16, {"", "22", "y", "z", ""}},
       // The last record is cut short: its missing fields are empty, not the previous record's.
-      {24, {"3", "", ""}},
+      {3, 26, {"", "3", "", "", ""}},
   };
   for (const auto& r : records) {
     SCOPED_TRACE(r.recPos);
-    ReadRecord(ctx, 3, 7);
-    EXPECT_EQ(ctx.RecPos[7], r.recPos);
-    for (int i = 1; i <= 3; ++i) EXPECT_EQ(ctx.Fld[i], r.fields[i - 1]) << "field " << i;
+    std::optional<Record> rec = reader->ReadRecord(r.count);
+    ASSERT_TRUE(rec.has_value());
+    EXPECT_EQ(rec->RecPos, r.recPos);
+    for (int i = 0; i <= 4; ++i) EXPECT_EQ(rec->Fld(i), r.fields[static_cast<size_t>(i)]) << "field " << i;
   }
-
-  ReadRecord(ctx, 3, 7);
-  EXPECT_EQ(ctx.RecPos[7], -999);
-  EXPECT_EQ(ctx.Fld[4], "beyond count");  // entries beyond the count keep their values
-  EXPECT_EQ(ctx.Fld[0], "index 0");       // entry 0 is never written
-  CloseRecordFile(ctx);
+  EXPECT_FALSE(reader->ReadRecord(3).has_value());
 }
 
 // A file that stops in the middle of its last record (no line end) was cut off: the missing
 // fields are empty and the run is warned, naming the file and the line. A last record that ends
 // in a line end or a comma is no truncation, and neither are trailing empty lines nor a final end
 // mark (the writer finished the file; the mark is no part of the last field).
-TEST_F(RecordReader, FileCutOffInItsLastRecordWarns) {
+TEST_F(RecordReaderTest, FileCutOffInItsLastRecordWarns) {
   struct Case {
     const char* bytes;
     size_t warnings;
@@ -131,39 +114,36 @@ TEST_F(RecordReader, FileCutOffInItsLastRecordWarns) {
     SCOPED_TRACE(c.bytes);
     ctx.result.warnings.clear();
     Write(c.bytes);
-    ASSERT_EQ(Open(), 0);
-    for (ReadRecord(ctx, 3, 1); ctx.RecPos[1] != -999; ReadRecord(ctx, 3, 1)) {
-    }
-    CloseRecordFile(ctx);
+    std::optional<RecordReader> reader = Open();
+    ASSERT_TRUE(reader.has_value());
+    std::optional<Record> last;
+    while (std::optional<Record> rec = reader->ReadRecord(3)) last = std::move(rec);
     ASSERT_EQ(ctx.result.warnings.size(), c.warnings);
     if (c.warnings) {
       EXPECT_NE(ctx.result.warnings[0].find("C:\\data\\N2.TXT: 2 行目"), std::string::npos);
     }
     if (std::string(c.bytes).rfind("1,a,b", 0) == 0) {
-      EXPECT_EQ(ctx.Fld[2], "c");
-      EXPECT_EQ(ctx.Fld[3], "");
+      ASSERT_TRUE(last.has_value());
+      EXPECT_EQ(last->Fld(2), "c");
+      EXPECT_EQ(last->Fld(3), "");
     }
   }
 }
 
-TEST_F(RecordReader, ClosedChannelBadSlotAndLongCount) {
-  ctx.RecPos[3] = 5;
-  ReadRecord(ctx, 2, 3);
-  EXPECT_EQ(ctx.RecPos[3], -999);
-  CloseRecordFile(ctx);  // closing a closed channel does nothing
-
+TEST_F(RecordReaderTest, LongRecordKeepsEveryField) {
   std::string record;
   for (int i = 1; i <= 102; ++i) record += (i > 1 ? "," : "") + std::to_string(i);
   Write(record + "\r\n7\r\n");
-  ASSERT_EQ(Open(), 0);
-  const auto before = ctx.RecPos;
-  ReadRecord(ctx, 102, 21);  // fields beyond 100 are skipped; slot 21 does not exist
-  ReadRecord(ctx, 1, -1);
-  EXPECT_EQ(ctx.RecPos, before);
-  EXPECT_EQ(ctx.Fld[100], "100");
-  ReadRecord(ctx, 1, 0);
-  EXPECT_EQ(ctx.RecPos[0], -999);
-  CloseRecordFile(ctx);
+  std::optional<RecordReader> reader = Open();
+  ASSERT_TRUE(reader.has_value());
+  std::optional<Record> rec = reader->ReadRecord(102);
+  ASSERT_TRUE(rec.has_value());
+  EXPECT_EQ(rec->Fld(100), "100");
+  EXPECT_EQ(rec->Fld(102), "102");
+  rec = reader->ReadRecord(1);
+  ASSERT_TRUE(rec.has_value());
+  EXPECT_EQ(rec->Fld(1), "7");
+  EXPECT_FALSE(reader->ReadRecord(1).has_value());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 
 #include "common/errors.hpp"
 #include "driver/run.hpp"
@@ -29,6 +30,8 @@ struct RefusalCase {
   std::string title;  // its title
   std::optional<FolderBox> focus;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.label; }
 
 class Refusals : public DriverTest, public ::testing::WithParamInterface<RefusalCase> {};
 

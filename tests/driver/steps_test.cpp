@@ -2,6 +2,10 @@
 // the three rewrites.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "common/textfile.hpp"
 #include "driver/source_stage.hpp"
 #include "fixture.hpp"
@@ -17,6 +21,9 @@ struct CountCase {
   std::optional<std::string> cnt;  // the copied CNT.TXT, if any
   std::string expected;            // the ten lines
 };
+
+// Test names and failure messages show the case's label, not a dump of its bytes.
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.label; }
 
 class CountFile : public StepTest, public ::testing::WithParamInterface<CountCase> {};
 
@@ -85,18 +92,6 @@ TEST_F(StepTest, RenamesReplaceTargetsOnlyWhenTheSourceHoldsData) {
                                       "G50.TXT", "N11.TXT", "N2.TXT", "N8.TXT"}));
 }
 
-TEST_F(StepTest, EveryRenameOfTheTable) {
-  const char* table[][2] = {{"D11.TXT", "N2.TXT"}, {"D20.TXT", "N3.TXT"}, {"D12.TXT", "N4.TXT"},
-                            {"D30.TXT", "N5.TXT"}, {"G50.TXT", "N7.TXT"}, {"D70.TXT", "N8.TXT"},
-                            {"D80.TXT", "N9.TXT"}, {"G90.TXT", "N11.TXT"}, {"D60.TXT", "N12.TXT"}};
-  for (auto& row : table) WriteCp932(Out(row[0]), std::string(row[0]) + "\n");
-  RenameTable(ctx);
-  for (auto& row : table) {
-    EXPECT_FALSE(fs::exists(Out(row[0]))) << row[0];
-    EXPECT_EQ(ReadCp932(Out(row[1])), std::string(row[0]) + "\n") << row[1];
-  }
-}
-
 // ---- layer merge ---------------------------------------------------------------------------------
 
 // The 20 lines of one layer record.
@@ -121,6 +116,8 @@ struct MergeCase {
   std::string expected;
   bool warns;
 };
+
+void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.label; }
 
 class Merge : public StepTest, public ::testing::WithParamInterface<MergeCase> {};
 
@@ -199,7 +196,7 @@ TEST_F(StepTest, RewriteN7FixesWidthsAndCodes) {
             " 12,ab    ,5 ,   -0.5,2345678,        ,全角文字\n"
             "234,\"a,b   \",21,       ,       ,        ,\"砂, 細粒\"\n"
             "  3,SPT-3 ,12,   3.15,   3.45,8       ,30      \n");
-  EXPECT_FALSE(fs::exists(Out("N7_WK.TXT")));
+  EXPECT_EQ(tp.platform.ListFiles("D:\\OUT\\"), std::vector<std::string>{"N7.TXT"}) << "no work file is left";
   TextReader back(ReadBytes(Out("N7.TXT")), "N7.TXT");
   for (int i = 0; i < 3 * 7; ++i) back.ReadField();
   EXPECT_EQ(back.ReadField(), "3") << "the fourth record starts where it should";
@@ -225,7 +222,9 @@ TEST_F(StepTest, RenumberG3FilesOnlyTheThreeFieldForm) {
   EXPECT_EQ(ReadCp932(Out("G32.TXT")), fourFields);
   EXPECT_EQ(ReadCp932(Out("G34.TXT")), "1 1 ,1234.56,ab,  \n");
   for (const char* name : {"G33.TXT", "G35.TXT"}) EXPECT_EQ(fs::file_size(Out(name)), 0u) << name;
-  EXPECT_FALSE(fs::exists(Out("G31.TMP")));
+  EXPECT_EQ(tp.platform.ListFiles("D:\\OUT\\"),
+            (std::vector<std::string>{"G31.TXT", "G32.TXT", "G33.TXT", "G34.TXT", "G35.TXT"}))
+      << "no work file is left";
 }
 
 TEST_F(StepTest, RenumberCountsBeyondNine) {
@@ -248,6 +247,8 @@ struct N4Case {
   std::string expected;
   bool warns;
 };
+
+void PrintTo(const N4Case& c, std::ostream* os) { *os << c.label; }
 
 class RewriteN4Test : public StepTest, public ::testing::WithParamInterface<N4Case> {};
 

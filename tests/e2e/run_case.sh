@@ -14,7 +14,10 @@
 #   input/ini/       the Patdat.ini folder (optional)
 #   expected/prog/   the program folder after the run (PATADD.txt or nothing)
 #   expected/stdout.txt, expected/stderr.txt   exact output; "@ROOT@" stands for the scratch root
-# Set K5VX_E2E_UPDATE=1 to write what the run produced into expected/ instead of comparing.
+# K5VX_E2E_UPDATE=NAME writes what the run of case NAME produced into its expected/ instead of
+# comparing; every other case is compared as usual. Read the new expected files before committing
+# them: several cases were worked out by hand.
+#   K5VX_E2E_UPDATE=sample ctest --preset dev -R '^e2e\.sample$'
 set -uo pipefail
 bin=$(realpath "$1")
 case_dir=$(realpath "$2")
@@ -58,7 +61,7 @@ code=$?
 chmod -R u+w "$root" 2>/dev/null
 sed -i "s#$root#@ROOT@#g" "$root/stdout.txt" "$root/stderr.txt"
 
-if [ "${K5VX_E2E_UPDATE:-0}" = 1 ]; then
+if [ -n "${K5VX_E2E_UPDATE:-}" ] && [ "$K5VX_E2E_UPDATE" = "$name" ]; then
   rm -rf "$case_dir/expected"
   mkdir -p "$case_dir/expected"
   cp -a "$root/c" "$root/patdat" "$root/prog" "$case_dir/expected/"

@@ -16,8 +16,9 @@ class SoilNames : public ::testing::Test {
 
   // The name of a record whose fields 9 to 14 are given.
   std::string Compose(std::array<const char*, 6> f) {
-    for (size_t i = 0; i < 6; ++i) ctx.Fld[9 + i] = f[i];
-    return ComposeSoilName(ctx);
+    LayerRecord layer;
+    for (int i = 0; i < 6; ++i) layer[LayerRecord::kAdmixture1 + i] = f[static_cast<size_t>(i)];
+    return ComposeSoilName(ctx.soilTables, layer);
   }
 
   TestPlatform tp;
@@ -104,7 +105,7 @@ TEST_F(SoilNames, LookupComparesNumerically) {
 TEST_F(SoilNames, ComposeSoilName) {
   Load();
   struct Case {
-    std::array<const char*, 6> fields;  // Fld(9) to Fld(14)
+    std::array<const char*, 6> fields;  // fields 9 to 14
     std::string name;
   } cases[] = {
       {{"2", "10", "500", "", "", ""}, "礫混り砂質シルト"},

@@ -52,7 +52,7 @@ TEST_F(ClassificationTest, LevelFileSpellsOutEveryLevelOfTheCode) {
   }
   Dest("N11.TXT", Lines(records));
 
-  ConvertLevelFile(ctx);
+  ConvertX11(ctx);
 
   EXPECT_EQ(Out("X11.txt"), Lines(expected));
 }
@@ -60,7 +60,7 @@ TEST_F(ClassificationTest, LevelFileSpellsOutEveryLevelOfTheCode) {
 TEST_F(ClassificationTest, LevelFileLayoutKeepsRightmostDepthCharacters) {
   List("l10.txt", "100,沖積層\n");
   Dest("N11.TXT", "1,12345.678,100,x\n");
-  ConvertLevelFile(ctx);
+  ConvertX11(ctx);
   EXPECT_EQ(Out("X11.txt"), "  1,345.678,100,沖積層,x\n");
 }
 
@@ -82,7 +82,7 @@ TEST_F(ClassificationTest, PartFileLooksUpEachTwoCharacterPart) {
   }
   Dest("N3.TXT", Lines(records));
 
-  ConvertPartFile(ctx);
+  ConvertX3(ctx);
 
   EXPECT_EQ(Out("X3.txt"), Lines(expected));
   EXPECT_FALSE(InDest("N3_1.txt"));  // the probe's empty file is removed again
@@ -109,7 +109,7 @@ TEST_F(ClassificationTest, PartFileRemarksFromCompanion) {
     fs::remove(dest / "N3_1.txt");
     if (c.present) Dest("N3_1.txt", c.companion);
 
-    ConvertPartFile(ctx);
+    ConvertX3(ctx);
 
     EXPECT_EQ(Out("X3.txt"), "  1,   1.00,01    ,暗,      ,," + c.remarks[0] + "\n" +
                                  "  2,   2.00,01    ,暗,      ,," + c.remarks[1] + "\n");
@@ -122,7 +122,7 @@ TEST_F(ClassificationTest, PartFileStopsOnShortCompanion) {
   Dest("N3.TXT", "1,1.00,01,\n2,2.00,01,\n3,3.00,01,\n");
   Dest("N3_1.txt", "1,1.00,a\n2,2.00,b\n");
 
-  const auto error = ErrorOf([&] { ConvertPartFile(ctx); });
+  const auto error = ErrorOf([&] { ConvertX3(ctx); });
 
   EXPECT_NE(error.file().find("N3_1.txt"), std::string::npos);
   EXPECT_NE(error.reason().find("3 件目"), std::string::npos) << error.reason();
@@ -134,14 +134,12 @@ TEST_F(ClassificationTest, PartFileStopsOnShortCompanion) {
 TEST_F(ClassificationTest, R13LineEndsWithTheNamesColumn) {
   List("L4.txt", "1,暗\n2,青\n3,灰\n");
   Dest("N13.TXT", "1,0.50,0102\n2,1.50,\n3,2.50,0301020\n");
-  ctx.Fld[4] = "030303";  // left over from an earlier family
 
-  ConvertR13File(ctx);
+  ConvertR13(ctx);
 
   EXPECT_EQ(Out("R13.txt"), "  1,   0.50,0102  ,暗青\n"
                             "  2,   1.50,      ,\n"
                             "  3,   2.50,030102,灰暗青\n");
-  EXPECT_EQ(ctx.Fld[4], "      ");  // reset for every record, then padded
 }
 
 // ---- code lists --------------------------------------------------------------------------------
@@ -155,9 +153,9 @@ TEST_F(ClassificationTest, MissingCodeListStopsOnlyAFamilyWithRecords) {
     const char* output;
   };
   const std::vector<Case> cases = {
-      {"l10.txt", "N11.TXT", "1,1.00,100,x\n", ConvertLevelFile, "X11.txt"},
-      {"L4.txt", "N3.TXT", "1,1.00,01,02\n", ConvertPartFile, "X3.txt"},
-      {"L4.txt", "N13.TXT", "1,1.00,01\n", ConvertR13File, "R13.txt"},
+      {"l10.txt", "N11.TXT", "1,1.00,100,x\n", ConvertX11, "X11.txt"},
+      {"L4.txt", "N3.TXT", "1,1.00,01,02\n", ConvertX3, "X3.txt"},
+      {"L4.txt", "N13.TXT", "1,1.00,01\n", ConvertR13, "R13.txt"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.recordFile);

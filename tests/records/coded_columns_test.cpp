@@ -36,7 +36,7 @@ TEST_F(CodedColumnsTest, EachFamilyUsesItsOwnListInTheFixedOrder) {
     Dest(it->recordFile, "1,1.00,7,12\n");
   }
 
-  ConvertCodedColumnFiles(ctx);
+  ConvertR30ToR35(ctx);
 
   std::vector<std::string> written;
   for (const auto& c : cases) {
@@ -72,7 +72,7 @@ TEST_F(CodedColumnsTest, CodeColumnsAndNames) {
   }
   Dest("G30.TXT", records);
 
-  ConvertCodedColumnFiles(ctx);
+  ConvertR30ToR35(ctx);
 
   EXPECT_EQ(Out("R30.txt"), expected);
 }
@@ -84,7 +84,7 @@ TEST_F(CodedColumnsTest, FamilyWithoutDataIsSkippedAndTheNextFollows) {
   Dest("G34.TXT", "");  // empty: deleted, no R34.txt, and L16.txt is not needed
   Dest("G35.TXT", "1,2.00,,1\n");
 
-  ConvertCodedColumnFiles(ctx);
+  ConvertR30ToR35(ctx);
 
   EXPECT_EQ(Out("R31.txt"), "  1,   1.00, 1,極軟,  ,\n");
   EXPECT_FALSE(InDest("R34.txt"));
@@ -98,7 +98,7 @@ TEST_F(CodedColumnsTest, MissingListStopsTheFamilyThatNeedsIt) {
   Dest("G31.TXT", "1,1.00,1,1\n");
   Dest("G35.TXT", "1,1.00,1,1\n");  // L17.txt missing
 
-  const auto error = ErrorOf([&] { ConvertCodedColumnFiles(ctx); });
+  const auto error = ErrorOf([&] { ConvertR30ToR35(ctx); });
 
   EXPECT_NE(error.file().find("L17.txt"), std::string::npos) << error.file();
   EXPECT_TRUE(InDest("R31.txt"));
@@ -132,7 +132,7 @@ TEST_F(CodedColumnsTest, R72ColumnsAndShortNames) {
   }
   Dest("G72.TXT", records);
 
-  ConvertR72File(ctx);
+  ConvertR72(ctx);
 
   EXPECT_EQ(Out("R72.txt"), expected);
 }
@@ -145,7 +145,7 @@ TEST_F(CodedColumnsTest, R72NeedsBothLists) {
     fs::remove(patdat / "L18b.txt");
     if (std::string(missing) != "L18.txt") List("L18.txt", "1,CH\n");
     if (std::string(missing) != "L18b.txt") List("L18b.txt", "1,良\n");
-    const auto error = ErrorOf([&] { ConvertR72File(ctx); });
+    const auto error = ErrorOf([&] { ConvertR72(ctx); });
     EXPECT_NE(error.file().find(missing), std::string::npos) << error.file();
     EXPECT_FALSE(InDest("R72.txt"));
   }

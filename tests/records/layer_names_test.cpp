@@ -12,7 +12,7 @@ using test::ReadCp932;
 using test::WriteCp932;
 
 // A D10B.TXT record of 20 fields: depth in field 2, the six material codes in fields 9 to 14.
-std::string LayerRecord(int n, const std::string& depth, const std::string& codes) {
+std::string LayerLine(int n, const std::string& depth, const std::string& codes) {
   return std::to_string(n) + "," + depth + ",a,b,c,d,e,f," + codes + ",p,q,r,s,t,u\n";
 }
 
@@ -29,13 +29,12 @@ class LayerNames : public test::StageTest {
 
 TEST_F(LayerNames, X1HoldsTheDictionaryCodeAndTheNameOfEveryLayer) {
   WriteCp932(dest / "D10B.TXT",
-             LayerRecord(1, "1.50", "2,10,500,,,") +     // new name
-             LayerRecord(2, "2.3", "0,0,300,,,") +       // in KISHITU.TXT
-             LayerRecord(3, "10.25", ",,,,,") +          // blank name: empty code column
-             LayerRecord(4, "123456789", "2,10,500,,,") +  // the same new name again
-             LayerRecord(5, "12", "0,0,300,0,0,600"));   // alternation, new
-  ctx.RecPos[0] = -999;  // left by an earlier file: must not end this loop
-  ConvertLayerNames(ctx);
+             LayerLine(1, "1.50", "2,10,500,,,") +     // new name
+             LayerLine(2, "2.3", "0,0,300,,,") +       // in KISHITU.TXT
+             LayerLine(3, "10.25", ",,,,,") +          // blank name: empty code column
+             LayerLine(4, "123456789", "2,10,500,,,") +  // the same new name again
+             LayerLine(5, "12", "0,0,300,0,0,600"));   // alternation, new
+  ConvertX1(ctx);
   EXPECT_EQ(ReadCp932(dest / "X1.txt"),
             "  1,   1.50,1001,礫混り砂質シルト\n"
             "  2,    2.3,0100,砂\n"
@@ -52,7 +51,7 @@ TEST_F(LayerNames, X1IsWrittenEmptyWhenThereAreNoLayers) {
   for (bool present : {false, true}) {
     if (present) WriteCp932(dest / "D10B.TXT", "");
     fs::remove(dest / "X1.txt");
-    ConvertLayerNames(ctx);
+    ConvertX1(ctx);
     ASSERT_TRUE(fs::exists(dest / "X1.txt"));
     EXPECT_EQ(fs::file_size(dest / "X1.txt"), 0u);
   }
@@ -67,8 +66,7 @@ TEST_F(LayerNames, X4HoldsTheSourceNameAndItsKonnyuCode) {
              "3,4,x,9\n"     // no such source entry: empty name, "0000"
              "4,5,x,5\n"     // name not in KonnyuTable
              "5,6,x,3.0\n");
-  ctx.RecPos[2] = -999;
-  ConvertIntervalNames(ctx);
+  ConvertX4(ctx);
   EXPECT_EQ(ReadCp932(dest / "X4.txt"),
             "  1,   2.00,       ,0012,粘土\n"
             "  2,    3.5,       ,2345,砂礫\n"
@@ -78,10 +76,10 @@ TEST_F(LayerNames, X4HoldsTheSourceNameAndItsKonnyuCode) {
 }
 
 TEST_F(LayerNames, NoX4WithoutIntervals) {
-  ConvertIntervalNames(ctx);
+  ConvertX4(ctx);
   EXPECT_FALSE(fs::exists(dest / "X4.txt"));
   WriteCp932(dest / "N4.TXT", "");
-  ConvertIntervalNames(ctx);
+  ConvertX4(ctx);
   EXPECT_FALSE(fs::exists(dest / "X4.txt"));
 }
 

@@ -2,13 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
-#include "driver/run.hpp"
 #include "records/record_loop.hpp"
 #include "support/stage_test.hpp"
 #include "support/support.hpp"
-#include "test_paths.hpp"
 
 namespace k5vx {
 namespace {
@@ -45,48 +41,13 @@ TEST_F(RecordStage, AnEmptyDatasetLeavesOnlyAnEmptyX1) {
   EXPECT_FALSE(fs::exists(dest / "D10B.TXT"));  // the record reader never creates a missing file
 }
 
+// The one line-number column of every record file (X1.txt to X7.txt, R13.txt to R72.txt, N12.TMP).
 TEST(RecordPrefix, TheLineNumberKeepsItsLastThreeDigits) {
   struct Case {
     int counter;
     const char* column;
   } cases[] = {{1, "  1"}, {99, " 99"}, {999, "999"}, {1000, "000"}, {1001, "001"}, {12345, "345"}};
   for (const Case& c : cases) EXPECT_EQ(LineNumberColumn(c.counter), c.column) << c.counter;
-}
-
-TEST_F(RecordStage, TheThousandthLineCarries000) {
-  std::string intervals;
-  for (int i = 1; i <= 1001; ++i) intervals += std::to_string(i) + "," + std::to_string(i) + ".5,x,3\n";
-  WriteCp932(dest / "N4.TXT", intervals);
-  ConvertRecordFiles(ctx);
-  const std::string x4 = ReadCp932(dest / "X4.txt");
-  EXPECT_NE(x4.find("\n999,  999.5,       ,0012,粘土\n000, 1000.5,       ,0012,粘土\n001, 1001.5,"),
-            std::string::npos);
-}
-
-// The bundled sample borehole through a whole run: the record files appear in the stage's order.
-TEST(RecordStageOrder, TheSampleBoreholeWritesTheFamiliesInTheirOrder) {
-  test::TestPlatform tp;
-  test::ScriptedUi ui;
-  const fs::path examples = fs::path(K5VX_SOURCE_DIR) / "examples";
-  const auto options = fs::copy_options::recursive;
-  fs::copy(examples / "c", tp.root / "c", options);
-  fs::copy(examples / "PATDAT", tp.root / "prog" / "PATDAT", options);
-  fs::copy(examples / "INI", tp.root / "INI", options);
-  WriteCp932(tp.root / "sys" / "Patdat.ini", "[PATDAT]\n" + (tp.root / "INI").string() + "/\n");
-
-  const std::string reference = tp.platform.Display(tp.root / "prog" / "PATDAT") + "/";
-  RunOutcome outcome = RunConversion(tp.platform, ui, {"C:\\ganban\\P01\\B-1", "D:\\OUT\\B-1", reference});
-  ASSERT_EQ(outcome.status, RunStatus::Converted);
-
-  const std::vector<std::string> order = {"X1.txt",  "X4.txt",  "X11.txt", "X3.txt",  "X12.TXT", "X5.txt",
-                                          "R30.txt", "R31.txt", "R34.txt", "R35.txt", "R32.txt", "R33.txt",
-                                          "R41.txt", "R72.txt", "R13.txt", "X6.txt",  "X7.txt"};
-  std::vector<std::string> written;
-  for (const std::string& file : outcome.result.filesWritten) {
-    const std::string name = file.substr(file.find_last_of("\\/") + 1);
-    if (std::find(order.begin(), order.end(), name) != order.end()) written.push_back(name);
-  }
-  EXPECT_EQ(written, order);
 }
 
 }  // namespace

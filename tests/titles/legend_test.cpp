@@ -64,7 +64,6 @@ TEST_F(LegendTest, LookupGivesTheNameOfTheFirstRecordWithTheCode) {
     std::string cell = c.code;
     LookupLegendName(ctx, c.list, cell);
     EXPECT_EQ(cell, c.expected);
-    EXPECT_FALSE(ctx.channel3.has_value()) << "the record file is closed";
     // An empty list file is deleted by the record reader; a missing one is not created.
     bool hadData = c.content && !c.content->empty();
     EXPECT_EQ(test::fs::exists(listFile(c.list)), hadData);

@@ -8,7 +8,6 @@
 #include "common/errors.hpp"
 #include "support/stage_test.hpp"
 #include "support/support.hpp"
-#include "test_paths.hpp"
 #include "titles/titles.hpp"
 
 namespace k5vx {
@@ -271,32 +270,6 @@ TEST_F(TitlesTest, OutputThatCannotBeWrittenStopsTheRunNamingTheFile) {
       EXPECT_NE(e.file().find(name), std::string::npos) << e.file();
     }
   }
-}
-
-TEST_F(TitlesTest, SampleDatasetConvertsWithoutGrowingTheLists) {
-  const test::fs::path examples = test::fs::path(K5VX_SOURCE_DIR) / "examples";
-  for (const char* name : {"TITL1.TXT", "TITL2.TXT"})
-    test::fs::copy_file(examples / "c" / "ganban" / "P01" / "B-1" / name, dest / name);
-  for (const char* name : {"L1.txt", "L2.txt", "L3.txt"})
-    test::fs::copy_file(examples / "PATDAT" / name, patdat / name);
-  ConvertTitles(ctx);
-  auto titl01 = Output("titl01.txt");
-  auto titl02 = Output("titl02.txt");
-  ASSERT_EQ(titl01.size(), 23u);
-  ASSERT_EQ(titl02.size(), 41u);
-  EXPECT_EQ(titl01[0], "県道東山線道路改良工事に伴う地質調査業務委託");
-  EXPECT_EQ(titl01[9], "東山県 土木部道路建設課");
-  EXPECT_EQ((std::vector<std::string>(titl01.begin() + 3, titl01.begin() + 9)),
-            (std::vector<std::string>{"2023", " 4", "10", "2023", " 4", "18"}));
-  EXPECT_EQ(titl02[16], "2");
-  EXPECT_EQ(titl02[17], "油圧式  ");
-  EXPECT_EQ(titl02[20], "1");
-  EXPECT_EQ(titl02[21], "鉛直");
-  EXPECT_EQ(titl02[30], "3");
-  EXPECT_EQ(titl02[31], "ディーゼル 7.5kW");
-  EXPECT_TRUE(ctx.result.legendAdditions.empty());
-  for (const char* name : {"L1.txt", "L2.txt", "L3.txt"})
-    EXPECT_EQ(ReadBytes(patdat / name), ReadBytes(examples / "PATDAT" / name)) << name;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Refreshes the input of the case "sample" from the realistic sample of examples/: the dataset
 # (examples/c), the reference data (examples/PATDAT) and the Patdat.ini folder (examples/INI).
-# After a change of the sample its expected output must be produced again (K5VX_E2E_UPDATE=1) and
+# After a change of the sample its expected output must be produced again (K5VX_E2E_UPDATE=<case name>) and
 # read line by line before it is committed.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../../.." && pwd)

@@ -308,7 +308,7 @@ def make_coded_columns():
 
 # ---- test data: X12.TXT (continuation records), X5.txt with its headers, R41.txt --------------
 
-def make_test_data():
+def make_penetration():
     source = {
         "D60.TXT": text(csv(("1", "1.5", "砂質土で"), ("2", "", "含水中位、"), ("3", " ", "灰色"),
                             ("4", "2.999", "粘土"), ("5", "12", "最終"))),
@@ -346,7 +346,7 @@ def make_test_data():
             "  3,   7.00,234,   ,  x,800,000,   ,   ,   ,  8",
         ]),
     }
-    simple_case("test_data", source, dest, dict(BASE_PATDAT))
+    simple_case("penetration", source, dest, dict(BASE_PATDAT))
 
 
 # ---- depth items X6.txt and test records X7.txt (lists of the Patdat.ini folder) -------------
@@ -428,7 +428,7 @@ def make_depth_items():
 
 
 # ---- bad input: only the inputs are made here; the expected trees, code and messages come from
-# a run that was read against the rules before it was committed (K5VX_E2E_UPDATE=1) -------------
+# a run that was read against the rules before it was committed (K5VX_E2E_UPDATE=<case name>) -------------
 
 def bad_case(name, source, patdat=None, exit_code=2, conf_extra=None):
     src = dict(source)
@@ -445,7 +445,7 @@ def make_bad_cases():
     bad_case("bad_not_cp932", {"D10A.TXT": ",".join(["1", "0.00"] + [""] * 8 + ["300"] + [""] * 8
                                                     + ["砂質シルト"]).encode("utf-8") + b"\r\n"})
     # The last penetration record is cut short after its third field (no line end either).
-    bad_case("bad_truncated_record", {
+    bad_case("truncated_record_warns", {
         "D30.TXT": text(csv(("1", "1.15", "50", "10", "1", "2", "3", "4", "5", "6"))) + b"2,2.15,11",
     }, exit_code=0)
     # G41A.txt has one line less than G41.TXT has records.
@@ -474,7 +474,7 @@ def main():
     make_titles()
     make_classification()
     make_coded_columns()
-    make_test_data()
+    make_penetration()
     make_depth_items()
     # The layer case again with other line ends and trailing bytes: the same conversion.
     make_layers("lineends_lf", eol="\n")

@@ -10,8 +10,8 @@
 namespace k5vx {
 
 // Writes X7.txt in DestDir. An empty N7.txt is deleted and nothing is written; when Patdat.ini
-// names no folder nothing is written either. A missing L8.txt stops the run (FileError naming it).
-void ConvertTestRecords(ConversionContext& ctx);
+// names no folder (ctx.IniPatdatPath empty) nothing is written either. A missing L8.txt stops the run (FileError naming it).
+void ConvertX7(ConversionContext& ctx);
 
 // Column 8 of X7.txt: (bottom - top) * 100 computed in single precision and truncated toward zero,
 // as decimal digits (minus sign when negative); three blanks when the bottom depth is 0.

@@ -1,4 +1,4 @@
-#include "geology/depth_items.hpp"
+#include "records/depth_items.hpp"
 
 #include <algorithm>
 #include <array>
@@ -12,8 +12,8 @@
 #include "common/output.hpp"
 #include "common/text.hpp"
 #include "common/textfile.hpp"
-#include "env/patdat.hpp"
 #include "records/plain_list.hpp"
+#include "records/record_loop.hpp"
 
 namespace k5vx {
 
@@ -60,7 +60,7 @@ int ItemCode(const std::string& itemName, const std::vector<std::string>& target
   return 0;
 }
 
-struct Record {
+struct ItemRecord {
   std::array<std::string, 9> f{};  // fields 1 to 8 (element 0 unused)
   float depth = 0;
   std::vector<int> codes;  // item codes of the flagged items that have one, in position order
@@ -68,14 +68,14 @@ struct Record {
 
 struct Stream {
   std::string path;
-  std::vector<Record> records;  // empty for a stream without data
+  std::vector<ItemRecord> records;  // empty for a stream without data
 };
 
-std::vector<Record> ReadRecords(ConversionContext& ctx, const std::string& path) {
+std::vector<ItemRecord> ReadRecords(ConversionContext& ctx, const std::string& path) {
   TextReader r(ctx.platform.ReadFile(path), path);
-  std::vector<Record> records;
+  std::vector<ItemRecord> records;
   while (!r.AtEnd()) {
-    Record rec;
+    ItemRecord rec;
     for (int i = 1; i <= 8; ++i) rec.f[i] = r.ReadField();
     rec.depth = NumValF(rec.f[4]);
     records.push_back(std::move(rec));
@@ -84,11 +84,11 @@ std::vector<Record> ReadRecords(ConversionContext& ctx, const std::string& path)
 }
 
 // Works out the codes of the flagged items of a stream's records.
-void FindItemCodes(std::vector<Record>& records, const std::array<std::string, kItems>& itemNames,
+void FindItemCodes(std::vector<ItemRecord>& records, const std::array<std::string, kItems>& itemNames,
                    const std::vector<std::string>& targets) {
   std::array<int, kItems> itemCode{};
   for (int j = 0; j < kItems; ++j) itemCode[j] = ItemCode(itemNames[j], targets);
-  for (Record& rec : records) {
+  for (ItemRecord& rec : records) {
     // The flags: trimmed, then padded or cut to 15 characters; "1" marks an item.
     const std::string flags = TrimBlanks(rec.f[8]);
     for (int j = 1; j <= kItems; ++j)
@@ -99,7 +99,7 @@ void FindItemCodes(std::vector<Record>& records, const std::array<std::string, k
 // Decimal text of a number in three columns (a positive number's text begins with a blank).
 std::string ThreeColumns(const std::string& field) { return RightAlign(DecimalTextF(NumValF(field)), 3); }
 
-void WriteLine(LineWriter& out, int counter, const Record& rec,
+void WriteLine(LineWriter& out, int counter, const ItemRecord& rec,
                const std::vector<std::pair<double, std::string>>& fieldThreeNames,
                const std::vector<std::string>& targets, const std::array<int16_t, kColumns>& columns) {
   // A field-3 code that L23.txt lacks leaves the name empty.
@@ -130,7 +130,7 @@ void WriteLine(LineWriter& out, int counter, const Record& rec,
     o[48 + s] = "        1";
   }
 
-  out.Write(RightAlign(std::to_string(counter), 3));
+  out.Write(LineNumberColumn(counter));
   for (int i = 2; i <= 68; ++i) out.Write(",").Write(o[i]);
   out.EndLine();
 }
@@ -145,7 +145,7 @@ std::vector<float> SortDistinctDepths(std::vector<float>& depths) {
   return distinct;
 }
 
-void ConvertDepthItems(ConversionContext& ctx) {
+void ConvertX6(ConversionContext& ctx) {
   Platform& platform = ctx.platform;
   std::array<Stream, 2> streams;
   streams[0].path = ctx.DestDir + "D40.txt";
@@ -157,7 +157,6 @@ void ConvertDepthItems(ConversionContext& ctx) {
     return;
   }
 
-  ctx.IniPatdatPath = ReadPatdatIni(platform);
   if (ctx.IniPatdatPath.empty()) return;
 
   // The records of both streams; a file without data takes no part and is deleted.
@@ -185,7 +184,7 @@ void ConvertDepthItems(ConversionContext& ctx) {
   columns.fill(kNoCode);
   int columnCount = 0;
   for (const Stream& stream : streams) {
-    for (const Record& rec : stream.records) {
+    for (const ItemRecord& rec : stream.records) {
       for (int code : rec.codes) {
         if (columnCount == kColumns) break;
         if (std::find(columns.begin(), columns.begin() + columnCount, code) != columns.begin() + columnCount)
@@ -198,7 +197,7 @@ void ConvertDepthItems(ConversionContext& ctx) {
 
   std::vector<float> depths;
   for (const Stream& stream : streams)
-    for (const Record& rec : stream.records) depths.push_back(rec.depth);
+    for (const ItemRecord& rec : stream.records) depths.push_back(rec.depth);
   const std::vector<float> distinct = SortDistinctDepths(depths);
 
   // The merge: at each distinct depth D, stream 1 then stream 2 write their waiting records while

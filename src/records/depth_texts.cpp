@@ -1,4 +1,4 @@
-#include "geology/depth_texts.hpp"
+#include "records/depth_texts.hpp"
 
 #include <string>
 
@@ -6,13 +6,14 @@
 #include "common/output.hpp"
 #include "common/text.hpp"
 #include "common/textfile.hpp"
+#include "records/record_loop.hpp"
 
 namespace k5vx {
 
 namespace {
 
 void WriteEntry(LineWriter& out, int number, float depth, const std::string& text) {
-  out.Write(RightAlign(std::to_string(number), 3))
+  out.Write(LineNumberColumn(number))
       .Write(",")
       .Write(FormatFixed2(7, depth))
       .Write(",\"")

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/context.hpp"
-#include "geology/depth_texts.hpp"
+#include "records/depth_texts.hpp"
 #include "support/stage_test.hpp"
 #include "support/support.hpp"
 
@@ -43,15 +43,6 @@ TEST_F(DepthTexts, JoinsContinuationRecordsAndNumbersTheEntries) {
     RewriteDepthTexts(ctx, "N12");
     EXPECT_EQ(ReadCp932(dest / "N12.TMP"), c.expected);
   }
-}
-
-TEST_F(DepthTexts, EntryNumbersKeepTheirLastThreeDigits) {
-  std::string input;
-  for (int i = 1; i <= 1001; ++i) input += std::to_string(i) + "," + std::to_string(i) + ",t\n";
-  WriteCp932(dest / "N12.TXT", input);
-  RewriteDepthTexts(ctx, "N12");
-  const std::string out = ReadCp932(dest / "N12.TMP");
-  EXPECT_NE(out.find("999, 999.00,\"t\"\n000,1000.00,\"t\"\n001,1001.00,\"t\"\n"), std::string::npos);
 }
 
 TEST_F(DepthTexts, MissingOrEmptyInputLeavesAnOlderOutputAsItWas) {

@@ -1,4 +1,4 @@
-#include "records/test_records.hpp"
+#include "records/interval_records.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -13,8 +13,8 @@
 #include "common/output.hpp"
 #include "common/text.hpp"
 #include "common/textfile.hpp"
-#include "env/patdat.hpp"
 #include "records/plain_list.hpp"
+#include "records/record_loop.hpp"
 
 namespace k5vx {
 
@@ -79,13 +79,12 @@ std::string IntervalLengthColumn(float top, float bottom) {
   return TrimLeading(DecimalText(length));
 }
 
-void ConvertTestRecords(ConversionContext& ctx) {
+void ConvertX7(ConversionContext& ctx) {
   const std::string input = ctx.DestDir + "N7.txt";
   if (ctx.platform.ProbeLength(input) < 1) {
     ctx.platform.DeleteFile(input);
     return;
   }
-  ctx.IniPatdatPath = ReadPatdatIni(ctx.platform);
   if (ctx.IniPatdatPath.empty()) return;
 
   const std::vector<TestRecord> records = ReadTestRecords(ctx, input);
@@ -110,7 +109,7 @@ void ConvertTestRecords(ConversionContext& ctx) {
   int counter = 0;
   for (const TestRecord& rec : records) {
     std::array<std::string, 69> col{};  // columns 1 to 68
-    col[1] = RightAlign(std::to_string(++counter), 3);
+    col[1] = LineNumberColumn(++counter);
     col[2] = rec.f2;
     col[3] = "  ";
     col[5] = FormatFixed2(7, rec.top);

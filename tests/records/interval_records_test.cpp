@@ -1,4 +1,4 @@
-// ConvertTestRecords: N7.txt -> X7.txt with a pair of columns per test kind.
+// ConvertX7: N7.txt -> X7.txt with a pair of columns per test kind.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +6,7 @@
 
 #include "common/context.hpp"
 #include "common/errors.hpp"
-#include "records/test_records.hpp"
+#include "records/interval_records.hpp"
 #include "support/stage_test.hpp"
 #include "support/support.hpp"
 
@@ -21,7 +21,7 @@ using test::WriteCp932;
 class TestRecords : public test::StageTest {
  protected:
   void SetUp() override {
-    WriteCp932(tp.root / "sys" / "Patdat.ini", "[PATDAT]\n\"D:\\INI\\\"\n");
+    ctx.IniPatdatPath = "D:\\INI\\";  // the folder Patdat.ini names
     WriteCp932(ini / "L8.txt",
                "10,標準貫入試験,\n20,孔内水平載荷試験,\n30,現場透水試験,\n123,PS検層,\n20,重複,\n");
   }
@@ -61,7 +61,7 @@ TEST_F(TestRecords, KindsAreOrderedByCode) {
              "  3,試料  ,20,   3.0,    0,   150     ,kN/m2   \n"
              "  4,T-4   , 5,   4.00,   4.45,x       ,y       \n"
              "  5,T-5   ,123,  5.00,   6.00,Vs      ,Vp      \n");
-  ConvertTestRecords(ctx);
+  ConvertX7(ctx);
   const auto lines = Lines();
   ASSERT_EQ(lines.size(), 5u);
 
@@ -99,7 +99,7 @@ TEST_F(TestRecords, AnEleventhKindGetsNoColumns) {
   }
   WriteCp932(ini / "L8.txt", list);
   WriteCp932(dest / "N7.txt", records);
-  ConvertTestRecords(ctx);
+  ConvertX7(ctx);
   const auto lines = Lines();
   ASSERT_EQ(lines.size(), 11u);
   // The first ten kinds met are 11 down to 2; kind 1 comes eleventh and has all of 9 to 68 empty.
@@ -114,13 +114,13 @@ TEST_F(TestRecords, AnEleventhKindGetsNoColumns) {
 
 TEST_F(TestRecords, EmptyInputAndMissingSettings) {
   WriteBytes(dest / "N7.txt", "");
-  ConvertTestRecords(ctx);
+  ConvertX7(ctx);
   EXPECT_FALSE(fs::exists(dest / "N7.txt"));
   EXPECT_FALSE(fs::exists(dest / "X7.txt"));
 
   WriteCp932(dest / "N7.txt", "1,T,10,1,2,a,b\n");
-  WriteBytes(tp.root / "sys" / "Patdat.ini", "");
-  ConvertTestRecords(ctx);
+  ctx.IniPatdatPath.clear();  // no folder in Patdat.ini
+  ConvertX7(ctx);
   EXPECT_TRUE(fs::exists(dest / "N7.txt"));
   EXPECT_FALSE(fs::exists(dest / "X7.txt"));
 }
@@ -129,14 +129,14 @@ TEST_F(TestRecords, CodeListProblems) {
   fs::remove(ini / "L8.txt");
   // N7.txt with bytes but no record (blank lines only) needs no L8.txt: X7.txt is written empty.
   WriteBytes(dest / "N7.txt", "\r\n  \r\n");
-  ConvertTestRecords(ctx);
+  ConvertX7(ctx);
   EXPECT_EQ(test::ReadBytes(dest / "X7.txt"), "");
   EXPECT_EQ(test::ReadBytes(dest / "N7.txt"), "\r\n  \r\n");
   fs::remove(dest / "X7.txt");
 
   WriteCp932(dest / "N7.txt", "1,T,10,1,2,a,b\n");
   try {
-    ConvertTestRecords(ctx);
+    ConvertX7(ctx);
     ADD_FAILURE() << "no error";
   } catch (const FileError& e) {
     EXPECT_NE(e.file().find("L8.txt"), std::string::npos) << e.file();
@@ -148,7 +148,7 @@ TEST_F(TestRecords, CodeListProblems) {
   for (int k = 1; k <= 100; ++k) list += std::to_string(100 + k) + ",名" + std::to_string(k) + ",\n";
   WriteCp932(ini / "L8.txt", list);
   WriteCp932(dest / "N7.txt", "1,T,200,1,2,a,b\n2,T,199,1,2,a,b\n3,T,40000,1,2,a,b\n");
-  ConvertTestRecords(ctx);
+  ConvertX7(ctx);
   const auto lines = Lines();
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0][9], "");      // 200 is the 101st entry

@@ -1,4 +1,4 @@
-// ConvertDepthItems: D40.txt and G40.txt merged by depth into X6.txt with the item columns.
+// ConvertX6: D40.txt and G40.txt merged by depth into X6.txt with the item columns.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,10 +6,9 @@
 
 #include "common/context.hpp"
 #include "common/errors.hpp"
-#include "geology/depth_items.hpp"
+#include "records/depth_items.hpp"
 #include "support/stage_test.hpp"
 #include "support/support.hpp"
-#include "test_paths.hpp"
 
 namespace k5vx {
 namespace {
@@ -29,7 +28,7 @@ std::string List(const std::vector<std::string>& names) {
 class DepthItems : public test::StageTest {
  protected:
   void SetUp() override {
-    WriteCp932(tp.root / "sys" / "Patdat.ini", "[PATDAT]\nD:\\INI\\\n");
+    ctx.IniPatdatPath = "D:\\INI\\";  // the folder Patdat.ini names
     WriteCp932(ini / "L9.txt", List({"標準貫入試験", "試料採取", "PS検層"}));
     WriteCp932(ini / "L22.txt", List({"現場透水試験", "孔内水平載荷試験", "該当なし"}));
     WriteCp932(patdat / "L100.txt",
@@ -65,7 +64,7 @@ TEST_F(DepthItems, LineLayout) {
              "1,BH-1,1,1.50,2.5,3,12,110000000000000\n"
              "2,BH-1,2,3.00,2.999,0,123.5,  010001000000000\n");
   WriteCp932(dest / "G40.txt", "1,BH-1,7,2.00,0,10,4,011\n");
-  ConvertDepthItems(ctx);
+  ConvertX6(ctx);
   const auto lines = Lines();
   ASSERT_EQ(lines.size(), 3u);
 
@@ -113,7 +112,7 @@ TEST_F(DepthItems, MergesTheStreamsByDepth) {
     };
     write("D40.txt", "D", c.d40);
     write("G40.txt", "G", c.g40);
-    ConvertDepthItems(ctx);
+    ConvertX6(ctx);
     std::vector<std::string> got;
     for (const auto& parts : Lines()) got.push_back(parts[1] + " " + parts[4].substr(parts[4].find_first_not_of(' ')));
     EXPECT_EQ(got, c.expected);
@@ -128,7 +127,7 @@ TEST_F(DepthItems, MoreThanAThousandRecordsAreAllWritten) {
   }
   WriteCp932(dest / "D40.txt", d40);
   WriteCp932(dest / "G40.txt", g40);
-  ConvertDepthItems(ctx);
+  ConvertX6(ctx);
   const auto lines = Lines();
   ASSERT_EQ(lines.size(), 1200u);
   EXPECT_EQ(lines[999][0] + lines[999][1] + lines[999][4], "000G1000.00");
@@ -147,7 +146,7 @@ TEST_F(DepthItems, KeepsTheFirstTwentyItemCodes) {
   WriteCp932(ini / "L22.txt", List(second));
   WriteCp932(dest / "D40.txt", "1,A,1,1.0,0,0,0,111111111111111\n");
   WriteCp932(dest / "G40.txt", "1,B,1,2.0,0,0,0,111111111111111\n");
-  ConvertDepthItems(ctx);
+  ConvertX6(ctx);
   const auto lines = Lines();
   ASSERT_EQ(lines.size(), 2u);
   // Slots 1-5 hold codes 1-5 (from G40.txt), slots 6-20 codes 16-30 (D40.txt); 6-15 have no column.
@@ -168,7 +167,7 @@ TEST_F(DepthItems, TargetListLimits) {
   WriteCp932(patdat / "L100.txt", List(targets));
   WriteCp932(ini / "L9.txt", List({"対象1100", "対象1101"}));  // entries 100 and 101
   WriteCp932(dest / "D40.txt", "1,A,1,1.0,0,0,0,11\n");
-  ConvertDepthItems(ctx);
+  ConvertX6(ctx);
   const auto lines = Lines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0][8], "00");  // item 100 keeps the last two digits
@@ -181,7 +180,7 @@ TEST_F(DepthItems, TargetListLimits) {
 TEST_F(DepthItems, EmptyInputsAndMissingSettings) {
   // Both inputs empty or missing: the empty one is deleted, nothing is written.
   WriteBytes(dest / "D40.txt", "");
-  ConvertDepthItems(ctx);
+  ConvertX6(ctx);
   EXPECT_FALSE(fs::exists(dest / "D40.txt"));
   EXPECT_FALSE(fs::exists(dest / "G40.txt"));
   EXPECT_FALSE(fs::exists(dest / "X6.txt"));
@@ -189,14 +188,14 @@ TEST_F(DepthItems, EmptyInputsAndMissingSettings) {
   // One input empty: it is deleted and the other is converted.
   WriteCp932(dest / "D40.txt", "1,A,1,1.0,0,0,0,1\n");
   WriteBytes(dest / "G40.txt", "");
-  ConvertDepthItems(ctx);
+  ConvertX6(ctx);
   EXPECT_FALSE(fs::exists(dest / "G40.txt"));
   EXPECT_EQ(Lines().size(), 1u);
 
   // No folder in Patdat.ini: the inputs stay and no X6.txt is written.
   fs::remove(dest / "X6.txt");
-  WriteBytes(tp.root / "sys" / "Patdat.ini", "");
-  ConvertDepthItems(ctx);
+  ctx.IniPatdatPath.clear();
+  ConvertX6(ctx);
   EXPECT_TRUE(fs::exists(dest / "D40.txt"));
   EXPECT_FALSE(fs::exists(dest / "X6.txt"));
 }
@@ -208,7 +207,7 @@ TEST_F(DepthItems, MissingCodeListStopsTheRun) {
     fs::remove(list);
     WriteCp932(dest / "D40.txt", "1,A,1,1.0,0,0,0,1\n");
     try {
-      ConvertDepthItems(ctx);
+      ConvertX6(ctx);
       ADD_FAILURE() << "no error";
     } catch (const FileError& e) {
       EXPECT_NE(e.file().find(list.filename().string()), std::string::npos) << e.file();
@@ -222,37 +221,10 @@ TEST_F(DepthItems, MissingCodeListStopsTheRun) {
     fs::remove(list);
   WriteBytes(dest / "D40.txt", "\r\n \r\n");
   fs::remove(dest / "G40.txt");
-  ConvertDepthItems(ctx);
+  ConvertX6(ctx);
   EXPECT_EQ(test::ReadBytes(dest / "X6.txt"), "");
   EXPECT_TRUE(fs::exists(dest / "D40.txt"));
   EXPECT_FALSE(fs::exists(dest / "G40.txt"));  // created by the probe, deleted as empty
-}
-
-}  // namespace
-}  // namespace k5vx
-
-namespace k5vx {
-namespace {
-
-TEST_F(DepthItems, SampleBorehole) {
-  const fs::path examples = fs::path(K5VX_SOURCE_DIR) / "examples";
-  for (const char* name : {"D40.txt", "G40.txt"})
-    fs::copy_file(examples / "c" / "ganban" / "P01" / "B-1" / name, dest / name);
-  for (const char* name : {"L8.txt", "L9.txt", "L22.txt"})
-    fs::copy_file(examples / "INI" / name, ini / name, fs::copy_options::overwrite_existing);
-  for (const char* name : {"L23.txt", "L100.txt"})
-    fs::copy_file(examples / "PATDAT" / name, patdat / name, fs::copy_options::overwrite_existing);
-  ConvertDepthItems(ctx);
-  const auto lines = Lines();
-  ASSERT_EQ(lines.size(), 9u);
-  // At 3.15 and 8.45 both files have a record: the D40.txt one comes first.
-  EXPECT_EQ(lines[2][4] + lines[3][4] + lines[6][4] + lines[7][4], "   3.15   3.15   8.45   8.45");
-  EXPECT_EQ(lines[2][3] + "/" + lines[3][3], "オールコアボーリング/岩盤ボーリング");
-  // G40.txt at 6.00: ルジオン試験 (target item 21) and 岩盤変形試験 (24), nothing else.
-  std::vector<std::string> items;
-  for (int s = 1; s <= 20; ++s)
-    if (!lines[5][7 + s].empty()) items.push_back(lines[5][7 + s] + " " + lines[5][27 + s] + lines[5][47 + s]);
-  EXPECT_EQ(items, (std::vector<std::string>{"21 ルジオン試験(岩盤透水)        1", "24 岩盤変形試験        1"}));
 }
 
 }  // namespace

@@ -6,10 +6,9 @@
 
 #include "common/context.hpp"
 #include "common/errors.hpp"
-#include "records/test_data.hpp"
+#include "records/penetration.hpp"
 #include "support/stage_test.hpp"
 #include "support/support.hpp"
-#include "test_paths.hpp"
 
 namespace k5vx {
 namespace {
@@ -121,8 +120,6 @@ TEST_F(TestDataFamilies, R41CompanionWithoutDataGivesBlankColumnsAndIsRemoved) {
     else if (c.aEmptyFile) WriteBytes(dest / "G41A.txt", "");
     if (c.haveB) Put("G41B.txt", "1,1.50,p,q\n");
     else if (c.bEmptyFile) WriteBytes(dest / "G41B.txt", "");
-    // Values left in the field table by an earlier family must not leak into the blank columns.
-    for (int i = 6; i <= 11; ++i) ctx.Fld[i] = "old";
     ConvertR41(ctx);
     EXPECT_EQ(Get("R41.txt"), c.expected);
     EXPECT_EQ(Has("G41A.txt"), c.haveA);
@@ -178,32 +175,6 @@ TEST_F(TestDataFamilies, X12WithoutDataWritesNothing) {
   ConvertX12(ctx);               // and a missing one is not created
   EXPECT_FALSE(Has("N12.TXT"));
   EXPECT_FALSE(Has("X12.TXT"));
-}
-
-}  // namespace
-}  // namespace k5vx
-
-namespace k5vx {
-namespace {
-
-TEST_F(TestDataFamilies, SampleBorehole) {
-  const fs::path borehole = fs::path(K5VX_SOURCE_DIR) / "examples" / "c" / "ganban" / "P01" / "B-1";
-  // The names the files carry after the renames of the source stage.
-  const std::pair<const char*, const char*> files[] = {
-      {"D30.TXT", "N5.TXT"},   {"N5.hed", "N5.hed"},     {"N5.hd2", "N5.hd2"},     {"D60.TXT", "N12.TXT"},
-      {"G41.TXT", "G41.TXT"}, {"G41A.txt", "G41A.txt"}, {"G41B.txt", "G41B.txt"},
-  };
-  for (const auto& [from, to] : files) fs::copy_file(borehole / from, dest / to);
-  ConvertX12(ctx);
-  ConvertX5(ctx);
-  ConvertR41(ctx);
-  const std::string x12 = Get("X12.TXT");
-  EXPECT_EQ(x12.substr(0, x12.find('\n') + 1), "  1,   0.50,\"表土。植物根を混入する。腐植物を含む。\"\n");
-  const std::string x5 = Get("X5.txt");
-  EXPECT_NE(x5.find("  5,   5.15, 50, 83, 18, 20, 10, 30,  8,   ,   \n"), std::string::npos) << x5;
-  EXPECT_EQ(ReadBytes(dest / "X5.hed"), ReadBytes(borehole / "N5.hed"));
-  EXPECT_EQ(ReadBytes(dest / "X5.hd2"), ReadBytes(borehole / "N5.hd2"));
-  EXPECT_NE(Get("R41.txt").find("  3,   9.50, 35,120, 24,1.5,4.2,7.5,9.8,3.4, 48\n"), std::string::npos);
 }
 
 }  // namespace

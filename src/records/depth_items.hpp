@@ -10,10 +10,11 @@
 namespace k5vx {
 
 // Writes X6.txt in DestDir. Deletes D40.txt / G40.txt when empty; does nothing more when both are
-// empty, or when Patdat.ini names no folder (then the inputs stay and no X6.txt is written).
+// empty, or when Patdat.ini names no folder (ctx.IniPatdatPath empty: the inputs stay and no X6.txt
+// is written).
 // Missing code lists (L9.txt, L22.txt in the Patdat.ini folder; L100.txt, L23.txt in PatdatPath)
 // stop the run with a FileError naming them.
-void ConvertDepthItems(ConversionContext& ctx);
+void ConvertX6(ConversionContext& ctx);
 
 // Sorts `depths` ascending in place and returns the distinct values (exact equality) in ascending
 // order.

@@ -1,0 +1,32 @@
+// The fixed texts the user sees, in one place for the run, the command line and the window: the
+// message line, the message boxes and their default title, and the command line's closing words.
+// Texts that carry details of a run (a file, a count) are built where the details are known.
+#pragma once
+
+namespace k5vx {
+
+// The program's title: the window's title and the default title of its message boxes.
+inline constexpr const char* kFormTitleText = "BrenloK5 -> Vx 変換プログラム";
+
+// The message line during and after a run.
+inline constexpr const char* kBusyText = "只今変換中！　しばらくお待ちください。";
+inline constexpr const char* kDoneText = "変換が正常に終了しました。";
+
+// The refusals of the run button.
+inline constexpr const char* kBadPathText = "指定されたパスは正しくありません。";
+inline constexpr const char* kTrailingSeparatorText = "最後のﾌｫﾙﾀﾞに「￥」は要りません。";
+inline constexpr const char* kSameFolderText = "変換元と変換先に同じフォルダは指定できません。";
+inline constexpr const char* kNoDataText = "データがありません。";
+inline constexpr const char* kNoKonnyuText = "KONNYU.TXT がありません。";  // followed by the path, when known
+inline constexpr const char* kCreateFolderText = "ﾌｫﾙﾀﾞがありません。新規作成しますか？";
+
+// Start-up: no reference data, no source-product folder.
+inline constexpr const char* kNoPatdatText = " PATDAT の設定がありません.";
+inline constexpr const char* kPatdatSearchFailedText = "参照データフォルダを探せませんでした: ";  // followed by the reason
+inline constexpr const char* kNoGanbanText = " ＢｒｅｎｌｏＫ５のﾌｫﾙﾀﾞ（\\GANBAN）がありません.";
+
+// After a run with warnings (the window), and after a run that stopped (the command line).
+inline constexpr const char* kWarningsHeaderText = "変換は終了しましたが、次の点に注意してください。";
+inline constexpr const char* kAbortedText = "変換を中止しました。";
+
+}  // namespace k5vx

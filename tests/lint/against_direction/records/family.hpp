@@ -1,0 +1,4 @@
+// A record family that includes geology: with the direction.
+#pragma once
+
+#include "geology/good.hpp"
