@@ -292,7 +292,8 @@ int64_t Platform::ProbeLength(std::string_view path) {
   fs::path host = Resolve(path);
   struct stat st;
   if (::stat(host.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) throw FileError("読み込み", Named(path, host), host.string(), Reason(EISDIR));
+    if (!S_ISREG(st.st_mode))
+      throw FileError("読み込み", Named(path, host), host.string(), Reason(S_ISDIR(st.st_mode) ? EISDIR : kNotRegular));
     return static_cast<int64_t>(st.st_size);
   }
   if (errno != ENOENT) throw FileError("読み込み", Named(path, host), host.string(), Reason(errno));
