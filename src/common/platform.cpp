@@ -504,8 +504,9 @@ void Platform::AppendFile(std::string_view path, std::string_view bytes) {
   if (err) throw FileError("書き込み", Named(path, host), host.string(), Reason(err));
 }
 
-void Platform::ReplaceTail(std::string_view path, int64_t offset, std::string_view bytes) {
-  fs::path host = Resolve(path);
+void Platform::ReplaceTail(std::string_view path, int64_t offset, std::string_view bytes,
+                           const std::optional<fs::path>& resolved) {
+  const fs::path host = resolved ? *resolved : Resolve(path);
   const std::string program = Named(path, host);
   int err = 0;
   int fd = OpenRegularForWriting(host, O_RDWR, err);

@@ -104,7 +104,9 @@ class Platform {
   // Replaces the bytes of an existing regular file from `offset` (at most its length) to its end
   // by `bytes`, in place (through a symbolic link, on the file it points to). All or nothing: when
   // the write fails, the file gets back its length and the bytes it had, and FileError is raised.
-  void ReplaceTail(std::string_view path, int64_t offset, std::string_view bytes);
+  // `host`, when given, is the path's host file as Resolve gave it before (spares resolving again).
+  void ReplaceTail(std::string_view path, int64_t offset, std::string_view bytes,
+                   const std::optional<fs::path>& host = std::nullopt);
   void CreateEmpty(std::string_view path);  // truncates when present; other spellings go
   void DeleteFile(std::string_view path);                           // FileError when it fails
   bool DeleteIfExists(std::string_view path);

@@ -12,13 +12,30 @@ namespace {
 
 constexpr char kEndMark = '\x1A';
 
-ReferenceLine MakeLine(std::string raw, const std::string& label) {
-  ReferenceLine line;
-  line.text = DecodeCp932(raw, label);
-  TextReader reader(raw, label);
-  while (!reader.AtEnd()) line.fields.push_back(reader.ReadField());
-  line.raw = std::move(raw);
-  return line;
+// The fields of a line as the delimited-field reader splits them, as CP932 bytes: blanks before a
+// field are skipped; a quoted field ends at its closing quote (what follows up to the next comma is
+// dropped); an unquoted one ends at the next comma and loses its trailing blanks. Fields end where
+// only blanks are left. CP932 trail bytes never take the values of blank, comma or quote.
+std::vector<std::string> SplitFields(std::string_view raw) {
+  std::vector<std::string> fields;
+  size_t pos = 0;
+  while (raw.find_first_not_of(' ', pos) != std::string_view::npos) {
+    while (pos < raw.size() && raw[pos] == ' ') ++pos;
+    if (raw[pos] == '"') {
+      const size_t start = ++pos;
+      while (pos < raw.size() && raw[pos] != '"') ++pos;
+      fields.emplace_back(raw.substr(start, pos - start));
+      while (pos < raw.size() && raw[pos] != ',') ++pos;
+    } else {
+      const size_t start = pos;
+      while (pos < raw.size() && raw[pos] != ',') ++pos;
+      size_t end = pos;
+      while (end > start && raw[end - 1] == ' ') --end;
+      fields.emplace_back(raw.substr(start, end - start));
+    }
+    if (pos < raw.size()) ++pos;  // the comma
+  }
+  return fields;
 }
 
 // The record without its line end.
@@ -31,9 +48,19 @@ std::string WithoutLineEnd(const std::string& record) {
 
 }  // namespace
 
+ReferenceLine::ReferenceLine(std::string raw, const std::string* label)
+    : raw_(std::move(raw)), rawFields_(SplitFields(raw_)), fields_(rawFields_.size()), label_(label) {}
+
+const std::string& ReferenceLine::RawField(size_t i) const {
+  static const std::string kNone;
+  return i < rawFields_.size() ? rawFields_[i] : kNone;
+}
+
 const std::string& ReferenceLine::Field(size_t i) const {
   static const std::string kNone;
-  return i < fields.size() ? fields[i] : kNone;
+  if (i >= rawFields_.size()) return kNone;
+  if (!fields_[i]) fields_[i] = DecodeCp932(rawFields_[i], label_ ? *label_ : std::string());
+  return *fields_[i];
 }
 
 std::vector<ReferenceLine> SplitReferenceLines(std::string_view bytes, const std::string& label) {
@@ -46,7 +73,7 @@ std::vector<ReferenceLine> SplitReferenceLines(std::string_view bytes, const std
   while (pos < data.size()) {
     size_t end = data.find_first_of("\r\n", pos);
     if (end == std::string_view::npos) end = data.size();
-    lines.push_back(MakeLine(std::string(data.substr(pos, end - pos)), label));
+    lines.emplace_back(std::string(data.substr(pos, end - pos)), &label);
     pos = end;
     if (pos < data.size() && data[pos] == '\r') {
       ++pos;
@@ -64,7 +91,10 @@ ReferenceFile::ReferenceFile(Platform& platform, std::string path) : platform_(p
   // Exists follows links; a link that points nowhere counts as missing. ReadFile refuses anything
   // that is no regular file.
   present_ = platform_.Exists(path_);
-  if (present_) bytes_ = platform_.ReadFile(path_);
+  if (present_) {
+    host_ = platform_.Resolve(path_);
+    bytes_ = platform_.ReadFile(path_);
+  }
   endMark_ = !bytes_.empty() && bytes_.back() == kEndMark;
   lines_ = SplitReferenceLines(bytes_, path_);
 }
@@ -77,11 +107,13 @@ const ReferenceLine& ReferenceFile::Append(const std::string& record) {
   tail += record;
   if (endMark_) tail += kEndMark;
 
-  ReferenceLine line = MakeLine(WithoutLineEnd(record), path_);
+  { TextReader check(record, path_); }
+  ReferenceLine line(WithoutLineEnd(record), &path_);
   if (present_) {
-    platform_.ReplaceTail(path_, static_cast<int64_t>(body), tail);
+    platform_.ReplaceTail(path_, static_cast<int64_t>(body), tail, *host_);
   } else {
     platform_.WriteFile(path_, tail);
+    host_ = platform_.Resolve(path_);
     present_ = true;
   }
   bytes_.resize(body);
@@ -92,8 +124,8 @@ const ReferenceLine& ReferenceFile::Append(const std::string& record) {
 
 const ReferenceLine& ReferenceFile::Insert(size_t index, const std::string& record) {
   if (index > lines_.size()) index = lines_.size();
-  auto it = lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index),
-                          MakeLine(WithoutLineEnd(record), path_));
+  { TextReader check(record, path_); }
+  auto it = lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), ReferenceLine(WithoutLineEnd(record), &path_));
   pending_ = true;
   return *it;
 }
@@ -103,12 +135,13 @@ void ReferenceFile::Commit() {
   std::string rebuilt;
   rebuilt.reserve(bytes_.size() + 256);
   for (const ReferenceLine& line : lines_) {
-    rebuilt += line.raw;
+    rebuilt += line.raw();
     rebuilt += "\r\n";
   }
   if (endMark_) rebuilt += kEndMark;
   platform_.WriteFile(path_, rebuilt);
   bytes_ = std::move(rebuilt);
+  if (!present_) host_ = platform_.Resolve(path_);
   present_ = true;
   pending_ = false;
 }

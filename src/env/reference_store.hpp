@@ -44,20 +44,31 @@
 
 namespace k5vx {
 
-// One line of a reference file, without its line end.
-struct ReferenceLine {
-  std::string raw;                  // CP932 bytes as stored
-  std::string text;                 // decoded
-  std::vector<std::string> fields;  // read with the delimited-field reader, up to the line end
+// One line of a reference file, without its line end. Fields are split on the stored bytes (the
+// delimited-field reader's rules: blanks around an unquoted field dropped, a quoted field without
+// its quotes) and decoded when first asked for, so a big file costs little more than its bytes.
+class ReferenceLine {
+ public:
+  ReferenceLine(std::string raw, const std::string* label);
 
+  const std::string& raw() const { return raw_; }  // CP932 bytes as stored
   // Blank: nothing but blanks (a blank line carries no record).
-  bool blank() const { return raw.find_first_not_of(' ') == std::string::npos; }
-  // Field i (from 0); "" beyond the fields the line holds.
+  bool blank() const { return raw_.find_first_not_of(' ') == std::string::npos; }
+  size_t fieldCount() const { return rawFields_.size(); }
+  // Field i (from 0) as CP932 bytes, and decoded; "" beyond the fields the line holds.
+  const std::string& RawField(size_t i) const;
   const std::string& Field(size_t i) const;
+
+ private:
+  std::string raw_;
+  std::vector<std::string> rawFields_;
+  mutable std::vector<std::optional<std::string>> fields_;
+  const std::string* label_;  // the file's path, for errors
 };
 
 // Splits CP932 bytes into lines (CR LF, LF or CR end a line; a final 0x1A is not part of any
-// line). The whole text is checked for valid CP932 first (DataError naming `label`).
+// line). The whole text is checked for valid CP932 first (DataError naming `label`, which must
+// outlive the lines).
 std::vector<ReferenceLine> SplitReferenceLines(std::string_view bytes, const std::string& label);
 
 class ReferenceFile {
@@ -65,6 +76,8 @@ class ReferenceFile {
   // Reads the file at `path` (program path). A missing file is absent and reads as empty; a path
   // that is no regular file, or bytes that are not CP932, stop the run with an error naming it.
   ReferenceFile(Platform& platform, std::string path);
+  ReferenceFile(const ReferenceFile&) = delete;
+  ReferenceFile& operator=(const ReferenceFile&) = delete;
 
   const std::string& path() const { return path_; }
   bool present() const { return present_; }
@@ -90,6 +103,7 @@ class ReferenceFile {
  private:
   Platform& platform_;
   std::string path_;
+  std::optional<fs::path> host_;  // resolved once; a file that is missing at first has none
   bool present_ = false;
   bool endMark_ = false;  // the file ends in 0x1A
   bool pending_ = false;

@@ -41,11 +41,13 @@ std::vector<std::string> RecordFields(const ReferenceLine& line) {
   return fields;
 }
 
-// The code value of a supplement line: the numeric value of its first four characters.
-double LineCode(const ReferenceLine& line) { return NumVal(LeftChars(line.text, 4)); }
+// The code value of a supplement line: the numeric value of its first four characters. A number
+// is made of single-byte characters, so the first four bytes give the same value.
+double LineCode(const ReferenceLine& line) { return NumVal(std::string_view(line.raw()).substr(0, 4)); }
 
 // What the dictionary work needs to find a name and give a new code without reading the files
 // again: built from the store's copies of both files, and kept equal to them by every addition.
+// Names are kept as CP932 bytes, so the files need no decoding beyond the records that are used.
 struct DictionaryIndex {
   bool built = false;
   std::unordered_map<std::string, std::string> active;  // name -> code of its first KISHITU.TXT record
@@ -62,16 +64,17 @@ struct DictionaryIndex {
   // characters: a code is free only when no reading of a line gives it.
   void TakeCodesOf(const ReferenceLine& line) {
     if (line.blank()) return;
-    Take(NumVal(line.Field(0)));
+    Take(NumVal(line.RawField(0)));
     Take(LineCode(line));
   }
   void NoteActive(const ReferenceLine& line) {
     TakeCodesOf(line);
-    if (!line.blank()) active.emplace(line.Field(1), line.Field(0));
+    if (!line.blank()) active.emplace(line.RawField(1), line.RawField(0));
   }
   void NoteSupplement(const ReferenceLine& line) {
     TakeCodesOf(line);
-    if (!line.blank()) supplement.emplace(line.Field(1), RecordFields(line));
+    if (!line.blank() && supplement.find(line.RawField(1)) == supplement.end())
+      supplement.emplace(line.RawField(1), RecordFields(line));
   }
 
   void Build(const ReferenceFile& activeFile, const ReferenceFile& supplementFile) {
@@ -104,7 +107,9 @@ struct DictionaryIndex {
   }
 };
 
+// Creates PATADD.txt at the run's first addition; later ones find it made (or already warned).
 void TouchMarker(ConversionContext& ctx) {
+  if (ctx.result.dictionaryAdditions.size() > 1) return;
   std::string marker;
   try {
     marker = Platform::Join(ctx.platform.Display(ctx.platform.ProgramDir()), "PATADD.txt");
@@ -172,11 +177,13 @@ std::string ResolveGeologyCode(ConversionContext& ctx, std::string_view name, in
   DictionaryIndex& index = store->Table<DictionaryIndex>();
   if (!index.built) index.Build(active, supplement);
 
+  const std::string key = EncodeCp932(n, active.path());
+
   // The active dictionary: the first record with the name gives the code.
-  if (auto it = index.active.find(n); it != index.active.end()) return it->second;
+  if (auto it = index.active.find(key); it != index.active.end()) return DecodeCp932(it->second, active.path());
 
   // The supplement: a name it holds is taken over with its code.
-  if (auto it = index.supplement.find(n); it != index.supplement.end()) {
+  if (auto it = index.supplement.find(key); it != index.supplement.end()) {
     const std::vector<std::string> record = it->second;
     index.NoteActive(active.Append(RecordLine(record, active.path())));
     ctx.result.dictionaryAdditions.push_back(DictionaryAddition{n, record[0], true});
