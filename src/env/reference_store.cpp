@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "common/errors.hpp"
 #include "common/text.hpp"
 #include "common/textfile.hpp"
@@ -59,7 +61,11 @@ const std::string& ReferenceLine::RawField(size_t i) const {
 const std::string& ReferenceLine::Field(size_t i) const {
   static const std::string kNone;
   if (i >= rawFields_.size()) return kNone;
-  if (!fields_[i]) fields_[i] = DecodeCp932(rawFields_[i], label_ ? *label_ : std::string());
+  if (!fields_[i]) {
+    const std::string& raw = rawFields_[i];
+    const bool ascii = std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    fields_[i] = ascii ? raw : DecodeCp932(raw, label_ ? *label_ : std::string());
+  }
   return *fields_[i];
 }
 
@@ -96,7 +102,8 @@ ReferenceFile::ReferenceFile(Platform& platform, std::string path) : platform_(p
     bytes_ = platform_.ReadFile(path_);
   }
   endMark_ = !bytes_.empty() && bytes_.back() == kEndMark;
-  lines_ = SplitReferenceLines(bytes_, path_);
+  for (ReferenceLine& line : SplitReferenceLines(bytes_, path_))
+    lines_.push_back(std::make_unique<ReferenceLine>(std::move(line)));
 }
 
 const ReferenceLine& ReferenceFile::Append(const std::string& record) {
@@ -107,8 +114,8 @@ const ReferenceLine& ReferenceFile::Append(const std::string& record) {
   tail += record;
   if (endMark_) tail += kEndMark;
 
-  { TextReader check(record, path_); }
-  ReferenceLine line(WithoutLineEnd(record), &path_);
+  // `record` comes from a LineWriter: CP932 by construction.
+  auto line = std::make_unique<ReferenceLine>(WithoutLineEnd(record), &path_);
   if (present_) {
     platform_.ReplaceTail(path_, static_cast<int64_t>(body), tail, *host_);
   } else {
@@ -119,23 +126,23 @@ const ReferenceLine& ReferenceFile::Append(const std::string& record) {
   bytes_.resize(body);
   bytes_ += tail;
   lines_.push_back(std::move(line));
-  return lines_.back();
+  return *lines_.back();
 }
 
 const ReferenceLine& ReferenceFile::Insert(size_t index, const std::string& record) {
   if (index > lines_.size()) index = lines_.size();
-  { TextReader check(record, path_); }
-  auto it = lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), ReferenceLine(WithoutLineEnd(record), &path_));
+  auto it = lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index),
+                          std::make_unique<ReferenceLine>(WithoutLineEnd(record), &path_));
   pending_ = true;
-  return *it;
+  return **it;
 }
 
 void ReferenceFile::Commit() {
   if (!pending_) return;
   std::string rebuilt;
   rebuilt.reserve(bytes_.size() + 256);
-  for (const ReferenceLine& line : lines_) {
-    rebuilt += line.raw();
+  for (const auto& line : lines_) {
+    rebuilt += line->raw();
     rebuilt += "\r\n";
   }
   if (endMark_) rebuilt += kEndMark;

@@ -32,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ranges>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -83,8 +84,12 @@ class ReferenceFile {
   bool present() const { return present_; }
   // The bytes as the file holds them (records inserted but not yet committed are not among them).
   const std::string& bytes() const { return bytes_; }
-  // The lines, inserted records included.
-  const std::vector<ReferenceLine>& lines() const { return lines_; }
+  // The lines, inserted records included (a random-access range of const ReferenceLine&).
+  auto lines() const {
+    return std::views::transform(lines_, [](const std::unique_ptr<ReferenceLine>& line) -> const ReferenceLine& {
+      return *line;
+    });
+  }
 
   // Appends one record (CP932 bytes ending in CR LF) to the file with the append rule above and
   // returns the line as a reread gives it. A missing file is created. Raises FileError naming the
@@ -108,7 +113,7 @@ class ReferenceFile {
   bool endMark_ = false;  // the file ends in 0x1A
   bool pending_ = false;
   std::string bytes_;
-  std::vector<ReferenceLine> lines_;
+  std::vector<std::unique_ptr<ReferenceLine>> lines_;  // by pointer: an insertion moves pointers only
 };
 
 class ReferenceStore {

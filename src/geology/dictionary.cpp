@@ -34,6 +34,12 @@ std::string RecordLine(const std::vector<std::string>& fields, const std::string
   return line.bytes();
 }
 
+// CP932 bytes as text; codes are digits, which need no decoding.
+std::string Decoded(const std::string& bytes, const std::string& label) {
+  const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return ascii ? bytes : DecodeCp932(bytes, label);
+}
+
 // The six fields of a record line.
 std::vector<std::string> RecordFields(const ReferenceLine& line) {
   std::vector<std::string> fields;
@@ -51,7 +57,7 @@ double LineCode(const ReferenceLine& line) { return NumVal(std::string_view(line
 struct DictionaryIndex {
   bool built = false;
   std::unordered_map<std::string, std::string> active;  // name -> code of its first KISHITU.TXT record
-  std::unordered_map<std::string, std::vector<std::string>> supplement;  // name -> first record's fields
+  std::unordered_map<std::string, std::vector<std::string>> supplement;  // name -> first record's fields (CP932)
   std::vector<bool> taken = std::vector<bool>(kCodeRangeEnd, false);     // codes below 4000 either file holds
   size_t insertAt = 0;  // where a new record goes: before the first supplement code of 4000 or more
   long largest = 0;     // the largest code below 4000 in front of that point
@@ -73,13 +79,15 @@ struct DictionaryIndex {
   }
   void NoteSupplement(const ReferenceLine& line) {
     TakeCodesOf(line);
-    if (!line.blank() && supplement.find(line.RawField(1)) == supplement.end())
-      supplement.emplace(line.RawField(1), RecordFields(line));
+    if (line.blank() || supplement.find(line.RawField(1)) != supplement.end()) return;
+    std::vector<std::string> fields;
+    for (int i = 0; i < kDictionaryFields; ++i) fields.push_back(line.RawField(static_cast<size_t>(i)));
+    supplement.emplace(line.RawField(1), std::move(fields));
   }
 
   void Build(const ReferenceFile& activeFile, const ReferenceFile& supplementFile) {
     for (const ReferenceLine& line : activeFile.lines()) NoteActive(line);
-    const auto& lines = supplementFile.lines();
+    const auto lines = supplementFile.lines();
     insertAt = lines.size();
     largest = 0;
     bool found = false;
@@ -139,7 +147,7 @@ void LoadKonnyuTable(ConversionContext& ctx, const std::string& patdat) {
   const ReferenceFile& file = store->File("KONNYU.TXT");
 
   ctx.KonnyuTable.clear();
-  const auto& lines = file.lines();
+  const auto lines = file.lines();
   size_t ignored = 0;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].blank()) continue;
@@ -180,11 +188,12 @@ std::string ResolveGeologyCode(ConversionContext& ctx, std::string_view name, in
   const std::string key = EncodeCp932(n, active.path());
 
   // The active dictionary: the first record with the name gives the code.
-  if (auto it = index.active.find(key); it != index.active.end()) return DecodeCp932(it->second, active.path());
+  if (auto it = index.active.find(key); it != index.active.end()) return Decoded(it->second, active.path());
 
   // The supplement: a name it holds is taken over with its code.
   if (auto it = index.supplement.find(key); it != index.supplement.end()) {
-    const std::vector<std::string> record = it->second;
+    std::vector<std::string> record;
+    for (const std::string& field : it->second) record.push_back(Decoded(field, supplement.path()));
     index.NoteActive(active.Append(RecordLine(record, active.path())));
     ctx.result.dictionaryAdditions.push_back(DictionaryAddition{n, record[0], true});
     TouchMarker(ctx);
