@@ -507,22 +507,22 @@ void Platform::AppendFile(std::string_view path, std::string_view bytes) {
 void Platform::ReplaceTail(std::string_view path, int64_t offset, std::string_view bytes,
                            const std::optional<fs::path>& resolved) {
   const fs::path host = resolved ? *resolved : Resolve(path);
-  const std::string program = Named(path, host);
+  auto program = [&] { return Named(path, host); };
   int err = 0;
   int fd = OpenRegularForWriting(host, O_RDWR, err);
-  if (fd < 0) throw FileError("書き込み", program, host.string(), Reason(err));
+  if (fd < 0) throw FileError("書き込み", program(), host.string(), Reason(err));
   struct stat st;
   if (::fstat(fd, &st) != 0 || offset < 0 || offset > st.st_size) {
     err = offset < 0 || offset > st.st_size ? EINVAL : errno;
     ::close(fd);
-    throw FileError("書き込み", program, host.string(), Reason(err));
+    throw FileError("書き込み", program(), host.string(), Reason(err));
   }
   // The bytes that the new ones cover, to put back when the write fails.
   std::string old(static_cast<size_t>(st.st_size - offset), '\0');
   if (!old.empty() && ::pread(fd, old.data(), old.size(), offset) != static_cast<ssize_t>(old.size())) {
     err = EIO;
     ::close(fd);
-    throw FileError("書き込み", program, host.string(), Reason(err));
+    throw FileError("書き込み", program(), host.string(), Reason(err));
   }
   if (::lseek(fd, offset, SEEK_SET) < 0) err = errno;
   if (!err) err = WriteAll(fd, bytes, TakeFault(host));
@@ -535,9 +535,9 @@ void Platform::ReplaceTail(std::string_view path, int64_t offset, std::string_vi
     ::close(fd);
     std::string reason = Reason(err);
     if (!restored) reason += " (元の内容に戻せませんでした)";
-    throw FileError("書き込み", program, host.string(), reason);
+    throw FileError("書き込み", program(), host.string(), reason);
   }
-  if (::close(fd) != 0) throw FileError("書き込み", program, host.string(), Reason(errno));
+  if (::close(fd) != 0) throw FileError("書き込み", program(), host.string(), Reason(errno));
 }
 
 void Platform::CreateEmpty(std::string_view path) {

@@ -18,22 +18,25 @@ constexpr char kEndMark = '\x1A';
 // field are skipped; a quoted field ends at its closing quote (what follows up to the next comma is
 // dropped); an unquoted one ends at the next comma and loses its trailing blanks. Fields end where
 // only blanks are left. CP932 trail bytes never take the values of blank, comma or quote.
-std::vector<std::string> SplitFields(std::string_view raw) {
-  std::vector<std::string> fields;
+std::vector<std::pair<uint32_t, uint32_t>> SplitFields(std::string_view raw) {
+  std::vector<std::pair<uint32_t, uint32_t>> fields;
+  auto add = [&](size_t start, size_t end) {
+    fields.emplace_back(static_cast<uint32_t>(start), static_cast<uint32_t>(end - start));
+  };
   size_t pos = 0;
   while (raw.find_first_not_of(' ', pos) != std::string_view::npos) {
     while (pos < raw.size() && raw[pos] == ' ') ++pos;
     if (raw[pos] == '"') {
       const size_t start = ++pos;
       while (pos < raw.size() && raw[pos] != '"') ++pos;
-      fields.emplace_back(raw.substr(start, pos - start));
+      add(start, pos);
       while (pos < raw.size() && raw[pos] != ',') ++pos;
     } else {
       const size_t start = pos;
       while (pos < raw.size() && raw[pos] != ',') ++pos;
       size_t end = pos;
       while (end > start && raw[end - 1] == ' ') --end;
-      fields.emplace_back(raw.substr(start, end - start));
+      add(start, end);
     }
     if (pos < raw.size()) ++pos;  // the comma
   }
@@ -51,20 +54,21 @@ std::string WithoutLineEnd(const std::string& record) {
 }  // namespace
 
 ReferenceLine::ReferenceLine(std::string raw, const std::string* label)
-    : raw_(std::move(raw)), rawFields_(SplitFields(raw_)), fields_(rawFields_.size()), label_(label) {}
+    : raw_(std::move(raw)), spans_(SplitFields(raw_)), label_(label) {}
 
-const std::string& ReferenceLine::RawField(size_t i) const {
-  static const std::string kNone;
-  return i < rawFields_.size() ? rawFields_[i] : kNone;
+std::string_view ReferenceLine::RawField(size_t i) const {
+  if (i >= spans_.size()) return {};
+  return std::string_view(raw_).substr(spans_[i].first, spans_[i].second);
 }
 
 const std::string& ReferenceLine::Field(size_t i) const {
   static const std::string kNone;
-  if (i >= rawFields_.size()) return kNone;
+  if (i >= spans_.size()) return kNone;
+  if (fields_.empty()) fields_.resize(spans_.size());
   if (!fields_[i]) {
-    const std::string& raw = rawFields_[i];
+    const std::string_view raw = RawField(i);
     const bool ascii = std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    fields_[i] = ascii ? raw : DecodeCp932(raw, label_ ? *label_ : std::string());
+    fields_[i] = ascii ? std::string(raw) : DecodeCp932(raw, label_ ? *label_ : std::string());
   }
   return *fields_[i];
 }

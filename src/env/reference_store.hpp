@@ -29,6 +29,7 @@
 // where it points, and the link stays.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -36,6 +37,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "common/context.hpp"
@@ -55,16 +57,16 @@ class ReferenceLine {
   const std::string& raw() const { return raw_; }  // CP932 bytes as stored
   // Blank: nothing but blanks (a blank line carries no record).
   bool blank() const { return raw_.find_first_not_of(' ') == std::string::npos; }
-  size_t fieldCount() const { return rawFields_.size(); }
+  size_t fieldCount() const { return spans_.size(); }
   // Field i (from 0) as CP932 bytes, and decoded; "" beyond the fields the line holds.
-  const std::string& RawField(size_t i) const;
+  std::string_view RawField(size_t i) const;
   const std::string& Field(size_t i) const;
 
  private:
   std::string raw_;
-  std::vector<std::string> rawFields_;
-  mutable std::vector<std::optional<std::string>> fields_;
-  const std::string* label_;  // the file's path, for errors
+  std::vector<std::pair<uint32_t, uint32_t>> spans_;           // start and length of each field in raw_
+  mutable std::vector<std::optional<std::string>> fields_;  // decoded, made on first use
+  const std::string* label_;                                 // the file's path, for errors
 };
 
 // Splits CP932 bytes into lines (CR LF, LF or CR end a line; a final 0x1A is not part of any

@@ -75,14 +75,14 @@ struct DictionaryIndex {
   }
   void NoteActive(const ReferenceLine& line) {
     TakeCodesOf(line);
-    if (!line.blank()) active.emplace(line.RawField(1), line.RawField(0));
+    if (!line.blank()) active.try_emplace(std::string(line.RawField(1)), line.RawField(0));
   }
   void NoteSupplement(const ReferenceLine& line) {
     TakeCodesOf(line);
-    if (line.blank() || supplement.find(line.RawField(1)) != supplement.end()) return;
-    std::vector<std::string> fields;
-    for (int i = 0; i < kDictionaryFields; ++i) fields.push_back(line.RawField(static_cast<size_t>(i)));
-    supplement.emplace(line.RawField(1), std::move(fields));
+    if (line.blank()) return;
+    auto [it, added] = supplement.try_emplace(std::string(line.RawField(1)));
+    if (!added) return;
+    for (int i = 0; i < kDictionaryFields; ++i) it->second.emplace_back(line.RawField(static_cast<size_t>(i)));
   }
 
   void Build(const ReferenceFile& activeFile, const ReferenceFile& supplementFile) {
