@@ -86,6 +86,8 @@ struct DictionaryIndex {
   }
 
   void Build(const ReferenceFile& activeFile, const ReferenceFile& supplementFile) {
+    active.reserve(activeFile.lines().size() * 2);
+    supplement.reserve(supplementFile.lines().size() * 2);
     for (const ReferenceLine& line : activeFile.lines()) NoteActive(line);
     const auto lines = supplementFile.lines();
     insertAt = lines.size();
