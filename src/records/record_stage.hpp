@@ -7,7 +7,7 @@
 namespace k5vx {
 
 // Runs the families in their binding order. Expects the soil-name tables and KonnyuTable loaded and
-// the ReferenceLock held (X1.txt may extend the geology dictionary), and ctx.IniPatdatPath read from
+// the run's ReferenceStore in ctx.reference (X1.txt may extend the geology dictionary), and ctx.IniPatdatPath read from
 // Patdat.ini.
 void ConvertRecordFiles(ConversionContext& ctx);
 
