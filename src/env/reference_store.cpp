@@ -65,12 +65,13 @@ const std::string& ReferenceLine::Field(size_t i) const {
   static const std::string kNone;
   if (i >= spans_.size()) return kNone;
   if (fields_.empty()) fields_.resize(spans_.size());
-  if (!fields_[i]) {
-    const std::string_view raw = RawField(i);
-    const bool ascii = std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    fields_[i] = ascii ? std::string(raw) : DecodeCp932(raw, label_ ? *label_ : std::string());
-  }
+  if (!fields_[i]) fields_[i] = DecodedField(RawField(i), label_ ? *label_ : std::string());
   return *fields_[i];
+}
+
+std::string DecodedField(std::string_view bytes, const std::string& label) {
+  const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return ascii ? std::string(bytes) : DecodeCp932(bytes, label);
 }
 
 std::vector<ReferenceLine> SplitReferenceLines(std::string_view bytes, const std::string& label) {

@@ -69,6 +69,9 @@ class ReferenceLine {
   const std::string* label_;                                 // the file's path, for errors
 };
 
+// CP932 bytes of a field as text (digits and other ASCII need no conversion).
+std::string DecodedField(std::string_view bytes, const std::string& label);
+
 // Splits CP932 bytes into lines (CR LF, LF or CR end a line; a final 0x1A is not part of any
 // line). The whole text is checked for valid CP932 first (DataError naming `label`, which must
 // outlive the lines).

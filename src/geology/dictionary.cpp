@@ -34,12 +34,6 @@ std::string RecordLine(const std::vector<std::string>& fields, const std::string
   return line.bytes();
 }
 
-// CP932 bytes as text; codes are digits, which need no decoding.
-std::string Decoded(const std::string& bytes, const std::string& label) {
-  const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  return ascii ? bytes : DecodeCp932(bytes, label);
-}
-
 // The six fields of a record line.
 std::vector<std::string> RecordFields(const ReferenceLine& line) {
   std::vector<std::string> fields;
@@ -190,12 +184,13 @@ std::string ResolveGeologyCode(ConversionContext& ctx, std::string_view name, in
   const std::string key = EncodeCp932(n, active.path());
 
   // The active dictionary: the first record with the name gives the code.
-  if (auto it = index.active.find(key); it != index.active.end()) return Decoded(it->second, active.path());
+  if (auto it = index.active.find(key); it != index.active.end())
+    return DecodedField(it->second, active.path());
 
   // The supplement: a name it holds is taken over with its code.
   if (auto it = index.supplement.find(key); it != index.supplement.end()) {
     std::vector<std::string> record;
-    for (const std::string& field : it->second) record.push_back(Decoded(field, supplement.path()));
+    for (const std::string& field : it->second) record.push_back(DecodedField(field, supplement.path()));
     index.NoteActive(active.Append(RecordLine(record, active.path())));
     ctx.result.dictionaryAdditions.push_back(DictionaryAddition{n, record[0], true});
     TouchMarker(ctx);
