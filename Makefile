@@ -31,6 +31,7 @@ bench: deps
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 	./build/release/bench/k5vx_bench
+	python3 bench/run_bench.py --k5vx build/release/k5vx --baseline build/release/bench/k5vx_bench_baseline
 
 clean:
 	rm -rf build

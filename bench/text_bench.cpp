@@ -24,6 +24,23 @@ void BM_DecodeCp932(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeCp932)->Arg(100)->Arg(10000);
 
+void BM_EncodeCp932(benchmark::State& state) {
+  const std::string utf8 = k5vx::DecodeCp932(LayerFileBytes(static_cast<int>(state.range(0))));
+  for (auto _ : state) benchmark::DoNotOptimize(k5vx::EncodeCp932(utf8));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(utf8.size()));
+}
+BENCHMARK(BM_EncodeCp932)->Arg(100)->Arg(10000);
+
+// One output line written item by item, as the record families do.
+void BM_WriteLineItems(benchmark::State& state) {
+  for (auto _ : state) {
+    k5vx::LineWriter writer("X1.txt");
+    for (int i = 0; i < 1000; ++i) writer.Write("   12.50").Write(",").Write("砂質シルト").Write(",").Write("0001").EndLine();
+    benchmark::DoNotOptimize(writer.bytes());
+  }
+}
+BENCHMARK(BM_WriteLineItems);
+
 void BM_ReadFields(benchmark::State& state) {
   const std::string bytes = LayerFileBytes(static_cast<int>(state.range(0)));
   for (auto _ : state) {

@@ -4,8 +4,8 @@
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config
       libgtest-dev libgmock-dev googletest libbenchmark-dev
-      qt6-base-dev qt6-base-dev-tools libgl-dev
-      fonts-ipafont-gothic xvfb xauth locales)
+      qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+      fonts-ipafont-gothic xvfb xauth locales python3)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

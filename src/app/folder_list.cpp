@@ -19,6 +19,13 @@ fs::path DriveRoot(const fs::path& folder) {
 
 QString ToQt(const std::string& text) { return QString::fromStdString(text); }
 
+// A folder name that a program path cannot carry: "\" (also as the trail byte of a raw CP932 name)
+// would split it, and a name that is not UTF-8 has no form in the text boxes. Such a folder is
+// shown, decoded, but cannot be opened.
+bool CannotBeOpened(const std::string& name) {
+  return name.find('\\') != std::string::npos || DisplayName(name) != name;
+}
+
 }  // namespace
 
 FolderList::FolderList(Platform& platform, QWidget* parent) : QListWidget(parent), platform_(platform) {
@@ -86,8 +93,9 @@ void FolderList::Fill() {
   shown[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(shown[0])));
   int level = 0;
   auto add = [&](const std::string& text, const std::string& path, const QIcon& icon) {
-    auto* item = new QListWidgetItem(icon, QString(level * 2, QLatin1Char(' ')) + ToQt(text), this);
-    item->setData(Qt::UserRole, ToQt(path));
+    auto* item = new QListWidgetItem(icon, QString(level * 2, QLatin1Char(' ')) + ToQt(DisplayName(text)), this);
+    // The path's own bytes: a round trip through QString would change a name that is not UTF-8.
+    item->setData(Qt::UserRole, QByteArray::fromStdString(path));
     return item;
   };
   QListWidgetItem* current = add(shown, full, open);
@@ -105,14 +113,20 @@ void FolderList::Fill() {
     }
   }
   ++level;
-  for (const std::string& name : subfolders) add(name, Platform::Join(path_, name), closed);
+  for (const std::string& name : subfolders) {
+    QListWidgetItem* item = add(name, Platform::Join(path_, name), closed);
+    if (CannotBeOpened(name)) {
+      item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+      item->setToolTip(QString::fromUtf8("この名前のフォルダは開けません（「\\」を含むか、UTF-8 でない名前です）"));
+    }
+  }
   setCurrentItem(current);
   scrollToItem(current);
 }
 
 void FolderList::Open(QListWidgetItem* item) {
-  if (item == nullptr) return;
-  SetPath(item->data(Qt::UserRole).toString().toStdString());
+  if (item == nullptr || !(item->flags() & Qt::ItemIsEnabled)) return;
+  SetPath(item->data(Qt::UserRole).toByteArray().toStdString());
 }
 
 }  // namespace k5vx

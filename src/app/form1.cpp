@@ -12,6 +12,7 @@
 #include <cctype>
 
 #include "app/folder_list.hpp"
+#include "app/plot_viewer.hpp"
 #include "common/errors.hpp"
 #include "driver/run.hpp"
 #include "env/patdat.hpp"
@@ -88,6 +89,8 @@ void Form1::BuildControls() {
   Dir1 = new FolderList(platform_, Frame1);
   Dir1->setObjectName(QStringLiteral("Dir1"));
   Dir1->setGeometry(Twips(240, 420, 2415, 1530));
+  // Right-click: the picture of a converted borehole.
+  new PlotMenu(*Dir1, platform_, [this](const std::string& text) { ShowError(text); });
 
   Frame3 = Place<QGroupBox>(Picture1, "Frame3", Twips(240, 4740, 8475, 675));
   Frame3->setTitle(QString::fromUtf8("メッセージ"));
@@ -206,10 +209,12 @@ void Form1::Command1_Click() {
   request.sourceText = Text2->text().toStdString();
   request.destinationText = Text1->text().toStdString();
   request.patdatPath = patdatPath_;
+  Label3->setToolTip(QString());  // the hint of an earlier run
   try {
     const RunOutcome outcome = RunConversion(platform_, *this, request);
     if (outcome.status == RunStatus::Converted) {
       msgShown_ = true;
+      Label3->setToolTip(QString::fromUtf8(kPlotHintText));
       if (!outcome.result.warnings.empty()) ShowWarnings(outcome.result.warnings);
     }
   } catch (const ConversionError& error) {
@@ -276,6 +281,7 @@ void Form1::Drive2_Change() {
 void Form1::Picture1_MouseMove() {
   if (!msgShown_) return;
   Label3->clear();
+  Label3->setToolTip(QString());
   msgShown_ = false;
 }
 
@@ -325,6 +331,7 @@ void Form1::ShowWarnings(const std::vector<std::string>& warnings) {
   std::string text = kWarningsHeaderText;
   for (size_t i = 0; i < warnings.size() && i < kShown; ++i) text += "\n" + warnings[i];
   if (warnings.size() > kShown) text += "\n" + std::string("ほか ") + std::to_string(warnings.size() - kShown) + " 件";
+  text += std::string("\n\n") + kPlotHintText;
   ShowMessage(text, MsgIcon::Information, MsgButtons::Ok, "");
 }
 

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "cli/plot_command.hpp"
 #include "common/errors.hpp"
 #include "common/messages.hpp"
 #include "driver/run.hpp"
@@ -33,6 +34,7 @@ std::string HostAbsolute(const std::string& path) {
 
 std::string UsageText() {
   return "使い方: k5vx convert [オプション] 変換元 変換先\n"
+         "        k5vx plot [-o FILE] [--png] 変換先   (柱状図。k5vx plot --help)\n"
          "  変換元、変換先はフォルダ ('C:\\ganban\\P01\\B-1' の形、またはこの計算機のパス)\n"
          "オプション:\n"
          "  --patdat DIR       参照データのフォルダ (PATDAT)。省略すると探索します\n"
@@ -177,6 +179,7 @@ std::string Summary(const RunResult& result) {
 }
 
 int Main(const std::vector<std::string>& args, Environment& env) {
+  if (std::vector<std::string> rest; SplitPlotCommand(args, rest)) return PlotMain(rest, env);
   std::string error;
   std::optional<Options> parsed = ParseArguments(args, error);
   if (!parsed) {

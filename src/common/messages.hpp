@@ -29,4 +29,10 @@ inline constexpr const char* kNoGanbanText = " ＢｒｅｎｌｏＫ５のﾌｫ
 inline constexpr const char* kWarningsHeaderText = "変換は終了しましたが、次の点に注意してください。";
 inline constexpr const char* kAbortedText = "変換を中止しました。";
 
+// The picture of a converted borehole: the entry of the destination folder list's right-click menu,
+// and how the window tells of it after a run.
+inline constexpr const char* kShowPlotText = "柱状図を表示";
+inline constexpr const char* kPlotHintText =
+    "変換先フォルダの一覧で右クリックし「柱状図を表示」を選ぶと、変換した柱状図を見られます。";
+
 }  // namespace k5vx

@@ -1,11 +1,11 @@
 #include "common/text.hpp"
 
-#include <iconv.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "common/errors.hpp"
 
@@ -15,83 +15,37 @@ namespace {
 
 constexpr const char* kCodecOperation = "文字コードの変換";
 
-// ---- iconv handles -----------------------------------------------------------------------------
+// ---- tables ----------------------------------------------------------------------------------
 
-// One conversion descriptor per direction and thread, opened on first use and reset before every
-// conversion, so the codec costs no open/close on the hot paths.
-class IconvHandle {
- public:
-  IconvHandle(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-  ~IconvHandle() {
-    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
-  }
-  IconvHandle(const IconvHandle&) = delete;
-  IconvHandle& operator=(const IconvHandle&) = delete;
+// kCp932DecodeSingle[256]: the code point of a single byte; kLeadMark for the first byte of a pair,
+// kInvalidMark for a byte that is no character. kCp932DecodePairs[60 * 189]: the code point of a
+// lead byte (0x81..0x9F, 0xE0..0xFC, in that order) and a trail byte (0x40..0xFC); 0 for none.
+// kCp932EncodePageIndex[256] / kCp932EncodePages: code point -> one byte (< 0x100) or lead << 8 |
+// trail; 0 for none (the characters below U+0080 are themselves and never looked up).
+#include "cp932_tables.inc"
 
-  iconv_t Get() const {
-    if (cd_ == reinterpret_cast<iconv_t>(-1))
-      throw ConversionError(kCodecOperation, "", "この環境では CP932 の文字コード変換を使えません。");
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    return cd_;
-  }
+constexpr uint16_t kInvalidMark = 0xFFFF;
+constexpr uint16_t kLeadMark = 0xFFFE;
+constexpr unsigned kTrailFirst = 0x40;
+constexpr unsigned kTrailLast = 0xFC;
+constexpr unsigned kTrailCount = kTrailLast - kTrailFirst + 1;
+// The tag characters: the C library's converter writes nothing for them, and neither do we.
+constexpr uint32_t kDroppedFirst = 0xE0000;
+constexpr uint32_t kDroppedLast = 0xE007F;
 
- private:
-  iconv_t cd_;
-};
+bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
-iconv_t DecoderHandle() {
-  thread_local IconvHandle handle("UTF-8", "CP932");
-  return handle.Get();
-}
+unsigned LeadIndex(unsigned char b) { return b <= 0x9F ? b - 0x81u : b - 0xE0u + 0x1Fu; }
 
-iconv_t EncoderHandle() {
-  thread_local IconvHandle handle("CP932", "UTF-8");
-  return handle.Get();
-}
-
-// Runs `in` through the descriptor, appending to `out`. Returns the offset within `in` of the
-// first byte that could not be converted, or npos when everything was converted.
-size_t RunIconv(iconv_t cd, std::string_view in, std::string& out) {
-  char* inPtr = const_cast<char*>(in.data());
-  size_t inLeft = in.size();
-  while (inLeft > 0) {
-    const size_t oldSize = out.size();
-    const size_t room = inLeft * 3 + 16;
-    out.resize(oldSize + room);
-    char* outPtr = out.data() + oldSize;
-    size_t outLeft = room;
-    const size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-    out.resize(oldSize + (room - outLeft));
-    if (rc == static_cast<size_t>(-1) && errno != E2BIG) return in.size() - inLeft;
-  }
-  return std::string_view::npos;
+// The CP932 coding of a code point of the basic plane at or above U+0080; 0 when it has none.
+uint16_t EncodeTable(uint32_t cp) {
+  return kCp932EncodePages[static_cast<size_t>(kCp932EncodePageIndex[cp >> 8]) * 256 + (cp & 0xFF)];
 }
 
 bool AllAscii(std::string_view text) {
   for (unsigned char c : text)
     if (c >= 0x80) return false;
   return true;
-}
-
-bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
-// The five single bytes glibc rejects, and the characters Windows gives them.
-struct SpecialByte {
-  unsigned char byte;
-  const char* utf8;
-};
-constexpr SpecialByte kSpecialBytes[] = {
-    {0x80, "\xC2\x80"},          // U+0080
-    {0xA0, "\xEF\xA3\xB0"},      // U+F8F0
-    {0xFD, "\xEF\xA3\xB1"},      // U+F8F1
-    {0xFE, "\xEF\xA3\xB2"},      // U+F8F2
-    {0xFF, "\xEF\xA3\xB3"},      // U+F8F3
-};
-
-const char* SpecialUtf8(unsigned char b) {
-  for (const auto& s : kSpecialBytes)
-    if (s.byte == b) return s.utf8;
-  return nullptr;
 }
 
 std::string HexBytes(std::string_view bytes) {
@@ -168,23 +122,6 @@ long CodePointAt(std::string_view s, size_t pos) {
   throw DataError(kCodecOperation, std::string(fileLabel), reason);
 }
 
-// Single byte of CP932 for the UTF-8 sequence at `pos` when it is one of the five special
-// characters (U+0080, U+F8F0..U+F8F3); 0 otherwise.
-unsigned char SpecialByteAt(std::string_view s, size_t pos) {
-  const unsigned char b = static_cast<unsigned char>(s[pos]);
-  if (b == 0xC2 && pos + 1 < s.size() && static_cast<unsigned char>(s[pos + 1]) == 0x80) return 0x80;
-  if (b == 0xEF && pos + 2 < s.size() && static_cast<unsigned char>(s[pos + 1]) == 0xA3) {
-    switch (static_cast<unsigned char>(s[pos + 2])) {
-      case 0xB0: return 0xA0;
-      case 0xB1: return 0xFD;
-      case 0xB2: return 0xFE;
-      case 0xB3: return 0xFF;
-      default: break;
-    }
-  }
-  return 0;
-}
-
 // Width in bytes of the CP932 character starting at `pos` of a well-formed byte string.
 size_t Cp932CharWidth(std::string_view bytes, size_t pos) {
   return IsLeadByte(static_cast<unsigned char>(bytes[pos])) && pos + 1 < bytes.size() ? 2 : 1;
@@ -213,17 +150,6 @@ std::string CutBytes(std::string_view bytes, int64_t from, int64_t to) {
   return out;
 }
 
-// Byte offsets of the code points of `text`: starts[k] is where character k (0-based) begins;
-// a final entry holds text.size().
-std::vector<size_t> CharStarts(std::string_view text) {
-  std::vector<size_t> starts;
-  starts.reserve(text.size() + 1);
-  for (size_t i = 0; i < text.size(); ++i)
-    if (!IsContinuation(static_cast<unsigned char>(text[i]))) starts.push_back(i);
-  starts.push_back(text.size());
-  return starts;
-}
-
 // Splits `text` into its characters (each a UTF-8 sequence).
 std::vector<std::string_view> Chars(std::string_view text) {
   std::vector<std::string_view> chars;
@@ -241,62 +167,162 @@ std::vector<std::string_view> Chars(std::string_view text) {
 
 // ---- CP932 codec -------------------------------------------------------------------------------
 
-std::string DecodeCp932(std::string_view bytes, std::string_view fileLabel) {
-  if (AllAscii(bytes)) return std::string(bytes);
-  std::string out;
-  out.reserve(bytes.size() + bytes.size() / 2);
-  iconv_t cd = DecoderHandle();
-  auto flush = [&](size_t from, size_t to) {
-    if (from >= to) return;
-    const size_t bad = RunIconv(cd, bytes.substr(from, to - from), out);
-    if (bad != std::string_view::npos) ThrowDecodeError(bytes, from + bad, fileLabel);
-  };
-  size_t chunkStart = 0;
-  size_t i = 0;
-  while (i < bytes.size()) {
-    const unsigned char b = static_cast<unsigned char>(bytes[i]);
-    if (IsLeadByte(b)) {
-      i += 2;  // a bad trail byte is reported by iconv at the lead byte
-      continue;
-    }
-    if (const char* special = SpecialUtf8(b)) {
-      flush(chunkStart, i);
-      out += special;
-      chunkStart = ++i;
-      continue;
-    }
-    ++i;
+namespace {
+
+// The well-formed UTF-8 sequence at `pos`: its code point and length; false for a stray or
+// truncated byte, an overlong form, a surrogate or a value beyond U+10FFFF.
+bool NextCodePoint(std::string_view s, size_t pos, uint32_t& cp, size_t& length) {
+  const auto* u = reinterpret_cast<const unsigned char*>(s.data()) + pos;
+  const size_t left = s.size() - pos;
+  const unsigned char b = u[0];
+  if (b < 0x80) {
+    cp = b;
+    length = 1;
+    return true;
   }
-  flush(chunkStart, bytes.size());
+  uint32_t min;
+  if (b >= 0xC2 && b <= 0xDF) {
+    length = 2;
+    cp = b & 0x1Fu;
+    min = 0x80;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    length = 3;
+    cp = b & 0x0Fu;
+    min = 0x800;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    length = 4;
+    cp = b & 0x07u;
+    min = 0x10000;
+  } else {
+    return false;
+  }
+  if (left < length) return false;
+  for (size_t k = 1; k < length; ++k) {
+    if (!IsContinuation(u[k])) return false;
+    cp = (cp << 6) | (u[k] & 0x3Fu);
+  }
+  return cp >= min && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+}
+
+// The end of the run of bytes below 0x80 that starts at `pos` (eight bytes at a time).
+size_t AsciiRunEnd(std::string_view s, size_t pos) {
+  const size_t n = s.size();
+  while (pos + 8 <= n) {
+    uint64_t word;
+    std::memcpy(&word, s.data() + pos, 8);
+    if (word & 0x8080808080808080ull) break;
+    pos += 8;
+  }
+  while (pos < n && static_cast<unsigned char>(s[pos]) < 0x80) ++pos;
+  return pos;
+}
+
+// Walks the UTF-8 text: runs of characters below U+0080 (the same bytes in CP932) go to `ascii`,
+// every other character's CP932 coding (one byte < 0x100, or lead << 8 | trail) to `emit`;
+// dropped characters give nothing. DataError at the first character that is not well-formed
+// UTF-8 or has no CP932 form.
+template <typename Ascii, typename Emit>
+void WalkEncoding(std::string_view utf8, std::string_view fileLabel, Ascii&& ascii, Emit&& emit) {
+  size_t i = 0;
+  const size_t n = utf8.size();
+  while (i < n) {
+    const size_t runEnd = AsciiRunEnd(utf8, i);
+    if (runEnd > i) {
+      ascii(utf8.substr(i, runEnd - i));
+      i = runEnd;
+      if (i == n) break;
+    }
+    uint32_t cp;
+    size_t length;
+    if (!NextCodePoint(utf8, i, cp, length)) ThrowEncodeError(utf8, i, fileLabel);
+    if (cp >= kDroppedFirst && cp <= kDroppedLast) {
+      i += length;
+      continue;
+    }
+    const uint16_t coding = cp <= 0xFFFF ? EncodeTable(cp) : 0;
+    if (coding == 0) ThrowEncodeError(utf8, i, fileLabel);
+    emit(coding);
+    i += length;
+  }
+}
+
+}  // namespace
+
+std::string DecodeCp932(std::string_view bytes, std::string_view fileLabel) {
+  if (AsciiRunEnd(bytes, 0) == bytes.size()) return std::string(bytes);
+  // Every byte gives at most three bytes of UTF-8 (a pair at most three for its two).
+  std::string out(bytes.size() * 3, '\0');
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t n = bytes.size();
+  char* o = out.data();
+  size_t i = 0;
+  while (i < n) {
+    const unsigned char b = in[i];
+    if (b < 0x80) {
+      const size_t runEnd = AsciiRunEnd(bytes, i);
+      std::memcpy(o, in + i, runEnd - i);
+      o += runEnd - i;
+      i = runEnd;
+      continue;
+    }
+    uint32_t cp = kCp932DecodeSingle[b];
+    size_t width = 1;
+    if (cp == kLeadMark) {
+      if (i + 1 >= n) ThrowDecodeError(bytes, i, fileLabel);
+      const unsigned char trail = in[i + 1];
+      cp = trail >= kTrailFirst && trail <= kTrailLast ? kCp932DecodePairs[LeadIndex(b) * kTrailCount + (trail - kTrailFirst)] : 0;
+      if (cp == 0) ThrowDecodeError(bytes, i, fileLabel);
+      width = 2;
+    } else if (cp == kInvalidMark) {
+      ThrowDecodeError(bytes, i, fileLabel);
+    }
+    if (cp < 0x80) {
+      *o++ = static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      *o++ = static_cast<char>(0xC0 | (cp >> 6));
+      *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      *o++ = static_cast<char>(0xE0 | (cp >> 12));
+      *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    i += width;
+  }
+  out.resize(static_cast<size_t>(o - out.data()));
   return out;
 }
 
+void AppendCp932(std::string& out, std::string_view utf8, std::string_view fileLabel) {
+  if (AsciiRunEnd(utf8, 0) == utf8.size()) {  // most items: the same bytes
+    out.append(utf8);
+    return;
+  }
+  // A character never takes more bytes in CP932 than in UTF-8.
+  const size_t before = out.size();
+  out.resize(before + utf8.size());
+  char* o = out.data() + before;
+  try {
+    WalkEncoding(
+        utf8, fileLabel,
+        [&o](std::string_view run) {
+          std::memcpy(o, run.data(), run.size());
+          o += run.size();
+        },
+        [&o](uint16_t coding) {
+          if (coding > 0xFF) *o++ = static_cast<char>(coding >> 8);
+          *o++ = static_cast<char>(coding & 0xFF);
+        });
+  } catch (...) {
+    out.resize(before);
+    throw;
+  }
+  out.resize(static_cast<size_t>(o - out.data()));
+}
+
 std::string EncodeCp932(std::string_view utf8, std::string_view fileLabel) {
-  if (AllAscii(utf8)) return std::string(utf8);
   std::string out;
   out.reserve(utf8.size());
-  iconv_t cd = EncoderHandle();
-  auto flush = [&](size_t from, size_t to) {
-    if (from >= to) return;
-    const size_t bad = RunIconv(cd, utf8.substr(from, to - from), out);
-    if (bad != std::string_view::npos) ThrowEncodeError(utf8, from + bad, fileLabel);
-  };
-  size_t chunkStart = 0;
-  size_t i = 0;
-  while (i < utf8.size()) {
-    const unsigned char b = static_cast<unsigned char>(utf8[i]);
-    if (b == 0xC2 || b == 0xEF) {
-      if (const unsigned char single = SpecialByteAt(utf8, i)) {
-        flush(chunkStart, i);
-        out += static_cast<char>(single);
-        i += (b == 0xC2) ? 2 : 3;
-        chunkStart = i;
-        continue;
-      }
-    }
-    ++i;
-  }
-  flush(chunkStart, utf8.size());
+  AppendCp932(out, utf8, fileLabel);
   return out;
 }
 
@@ -344,15 +370,22 @@ std::string MidBytes(std::string_view text, int start, int length) {
   return DecodeCp932(CutBytes(bytes, from, to));
 }
 
-int ByteLength(std::string_view text) {
-  if (AllAscii(text)) return static_cast<int>(text.size());
-  return static_cast<int>(EncodeCp932(text).size());
+int ByteLength(std::string_view text) { return static_cast<int>(Cp932Length(text)); }
+
+int64_t Cp932Length(std::string_view utf8) {
+  int64_t length = 0;
+  WalkEncoding(
+      utf8, {}, [&length](std::string_view run) { length += static_cast<int64_t>(run.size()); },
+      [&length](uint16_t coding) { length += coding > 0xFF ? 2 : 1; });
+  return length;
 }
 
 bool IsSingleByteChar(std::string_view text) {
   if (text.empty()) return false;
   const long cp = CodePointAt(text, 0);
-  return (cp >= 0 && cp < 0x80) || (cp >= 0xFF61 && cp <= 0xFF9F) || SpecialByteAt(text, 0) != 0;
+  // ASCII, half-width katakana and the five single bytes the program maps itself (U+0080,
+  // U+F8F0..U+F8F3).
+  return (cp >= 0 && cp <= 0x80) || (cp >= 0xFF61 && cp <= 0xFF9F) || (cp >= 0xF8F0 && cp <= 0xF8F3);
 }
 
 // ---- character-counted helpers -----------------------------------------------------------------
@@ -364,32 +397,47 @@ int CharLength(std::string_view text) {
   return n;
 }
 
+namespace {
+
+// Byte offset of character `k` (0-based) counted from the start; text.size() when there are fewer.
+size_t CharOffset(std::string_view text, size_t k) {
+  size_t i = 0;
+  for (; i < text.size(); ++i) {
+    if (IsContinuation(static_cast<unsigned char>(text[i]))) continue;
+    if (k == 0) return i;
+    --k;
+  }
+  return text.size();
+}
+
+}  // namespace
+
 std::string LeftChars(std::string_view text, int n) {
   if (n <= 0) return {};
-  const auto starts = CharStarts(text);
-  const size_t count = starts.size() - 1;
-  if (static_cast<size_t>(n) >= count) return std::string(text);
-  return std::string(text.substr(0, starts[static_cast<size_t>(n)]));
+  return std::string(text.substr(0, CharOffset(text, static_cast<size_t>(n))));
 }
 
 std::string RightChars(std::string_view text, int n) {
   if (n <= 0) return {};
-  const auto starts = CharStarts(text);
-  const size_t count = starts.size() - 1;
-  if (static_cast<size_t>(n) >= count) return std::string(text);
-  return std::string(text.substr(starts[count - static_cast<size_t>(n)]));
+  // Walk back over n character starts.
+  size_t i = text.size();
+  size_t count = 0;
+  while (i > 0 && count < static_cast<size_t>(n)) {
+    --i;
+    if (!IsContinuation(static_cast<unsigned char>(text[i]))) ++count;
+  }
+  if (count < static_cast<size_t>(n)) return std::string(text);
+  return std::string(text.substr(i));
 }
 
 std::string MidChars(std::string_view text, int start, int length) {
   if (start < 1) start = 1;
   if (length == 0) return {};
-  const auto starts = CharStarts(text);
-  const size_t count = starts.size() - 1;
-  const size_t from = static_cast<size_t>(start - 1);
-  if (from >= count) return {};
-  size_t to = count;
-  if (length > 0 && from + static_cast<size_t>(length) < count) to = from + static_cast<size_t>(length);
-  return std::string(text.substr(starts[from], starts[to] - starts[from]));
+  const size_t from = CharOffset(text, static_cast<size_t>(start - 1));
+  if (from >= text.size()) return {};
+  const std::string_view rest = text.substr(from);
+  if (length < 0) return std::string(rest);
+  return std::string(rest.substr(0, CharOffset(rest, static_cast<size_t>(length))));
 }
 
 std::string RightAlign(std::string_view text, int w) {

@@ -1,5 +1,6 @@
 // The text layer: text inside the program is UTF-8, text in every file is CP932 (Windows-31J).
-// Conversion between the two happens only here. "Characters" are code points; "bytes" are the
+// Conversion between the two happens only here, through tables made from the C library's iconv
+// CP932 converter when the program is built (tools/cp932_tablegen.cpp). "Characters" are code points; "bytes" are the
 // CP932 bytes of a text. "Blank" is U+0020 only: tabs and full-width spaces are kept by trims.
 #pragma once
 
@@ -20,6 +21,12 @@ std::string DecodeCp932(std::string_view bytes, std::string_view fileLabel = {})
 // Encodes UTF-8 to CP932 bytes (the inverse of DecodeCp932). Throws DataError when a character
 // has no CP932 form; `fileLabel` names the file being written, when known.
 std::string EncodeCp932(std::string_view utf8, std::string_view fileLabel = {});
+
+// EncodeCp932 appending to `out`; on an error `out` is left as it was.
+void AppendCp932(std::string& out, std::string_view utf8, std::string_view fileLabel = {});
+
+// The number of CP932 bytes EncodeCp932 would give (the same DataError when there is none).
+int64_t Cp932Length(std::string_view utf8);
 
 // True when `bytes` are valid CP932 (no exception).
 bool IsValidCp932(std::string_view bytes);

@@ -12,70 +12,80 @@ bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 }  // namespace
 
-TextReader::TextReader(std::string bytes, std::string label) : bytes_(std::move(bytes)), label_(std::move(label)) {
-  // Parsing works on the raw bytes (comma, quote, blank, CR and LF never occur inside a
-  // double-byte character), so the whole file is checked once here and each field decoded later.
-  DecodeCp932(bytes_, label_);
-  markEnd_ = bytes_.size();
-  if (markEnd_ > 0 && bytes_[markEnd_ - 1] == '\x1A') --markEnd_;
+TextReader::TextReader(std::string bytes, std::string label)
+    : bytes_(std::move(bytes)), label_(std::move(label)), text_(DecodeCp932(bytes_, label_)) {
+  // The whole file is decoded (and so checked) once here; fields and lines are cut from the
+  // decoded text. Comma, quote, blank, CR, LF and 0x1A are single bytes in both codings and never
+  // occur inside a double-byte character, so the cuts fall where they would in the file's bytes.
+  markEnd_ = text_.size();
+  if (markEnd_ > 0 && text_[markEnd_ - 1] == '\x1A') --markEnd_;
   dataEnd_ = markEnd_;
-  while (dataEnd_ > 0 && (bytes_[dataEnd_ - 1] == ' ' || IsLineEnd(bytes_[dataEnd_ - 1]))) --dataEnd_;
+  while (dataEnd_ > 0 && (text_[dataEnd_ - 1] == ' ' || IsLineEnd(text_[dataEnd_ - 1]))) --dataEnd_;
+}
+
+int64_t TextReader::Position() const {
+  // Reading only moves forward: the bytes of the characters read since the last call are counted.
+  if (pos_ < countedTo_) {
+    countedTo_ = 0;
+    countedBytes_ = 0;
+  }
+  countedBytes_ += Cp932Length(std::string_view(text_).substr(countedTo_, pos_ - countedTo_));
+  countedTo_ = pos_;
+  return countedBytes_ + 1;
 }
 
 bool TextReader::AtEnd() const { return pos_ >= dataEnd_; }
 
 void TextReader::SkipLineEnd() {
-  if (pos_ >= bytes_.size()) return;
-  if (bytes_[pos_] == '\r') {
+  if (pos_ >= text_.size()) return;
+  if (text_[pos_] == '\r') {
     ++pos_;
-    if (pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
-  } else if (bytes_[pos_] == '\n') {
+    if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+  } else if (text_[pos_] == '\n') {
     ++pos_;
   }
 }
 
-std::string TextReader::Decode(std::string_view raw) const { return DecodeCp932(raw, label_); }
-
 std::string TextReader::ReadField() {
   if (AtEnd()) return {};
   const size_t size = markEnd_;
-  while (pos_ < size && bytes_[pos_] == ' ') ++pos_;
+  while (pos_ < size && text_[pos_] == ' ') ++pos_;
 
-  if (pos_ < size && bytes_[pos_] == '"') {
+  if (pos_ < size && text_[pos_] == '"') {
     const size_t start = ++pos_;
-    while (pos_ < size && bytes_[pos_] != '"' && !IsLineEnd(bytes_[pos_])) ++pos_;
-    const std::string_view raw(bytes_.data() + start, pos_ - start);
-    if (pos_ < size && bytes_[pos_] == '"') {
+    while (pos_ < size && text_[pos_] != '"' && !IsLineEnd(text_[pos_])) ++pos_;
+    const std::string_view raw(text_.data() + start, pos_ - start);
+    if (pos_ < size && text_[pos_] == '"') {
       ++pos_;
       // Whatever follows the closing quote up to the next comma or line end is dropped.
-      while (pos_ < size && bytes_[pos_] != ',' && !IsLineEnd(bytes_[pos_])) ++pos_;
+      while (pos_ < size && text_[pos_] != ',' && !IsLineEnd(text_[pos_])) ++pos_;
     }
-    if (pos_ < size && bytes_[pos_] == ',') ++pos_;
+    if (pos_ < size && text_[pos_] == ',') ++pos_;
     else SkipLineEnd();
-    return Decode(raw);
+    return std::string(raw);
   }
 
   const size_t start = pos_;
-  while (pos_ < size && bytes_[pos_] != ',' && !IsLineEnd(bytes_[pos_])) ++pos_;
+  while (pos_ < size && text_[pos_] != ',' && !IsLineEnd(text_[pos_])) ++pos_;
   size_t end = pos_;
-  while (end > start && bytes_[end - 1] == ' ') --end;
-  const std::string_view raw(bytes_.data() + start, end - start);
-  if (pos_ < size && bytes_[pos_] == ',') ++pos_;
+  while (end > start && text_[end - 1] == ' ') --end;
+  const std::string_view raw(text_.data() + start, end - start);
+  if (pos_ < size && text_[pos_] == ',') ++pos_;
   else SkipLineEnd();
-  return Decode(raw);
+  return std::string(raw);
 }
 
 std::string TextReader::ReadLine() {
   if (AtEnd()) return {};
   const size_t start = pos_;
-  while (pos_ < markEnd_ && !IsLineEnd(bytes_[pos_])) ++pos_;
-  const std::string_view raw(bytes_.data() + start, pos_ - start);
+  while (pos_ < markEnd_ && !IsLineEnd(text_[pos_])) ++pos_;
+  const std::string_view raw(text_.data() + start, pos_ - start);
   SkipLineEnd();
-  return Decode(raw);
+  return std::string(raw);
 }
 
 LineWriter& LineWriter::Write(std::string_view text) {
-  bytes_ += EncodeCp932(text, label_);
+  AppendCp932(bytes_, text, label_);
   return *this;
 }
 

@@ -1,6 +1,7 @@
-// Reading and writing the CP932 text files of a dataset. A TextReader holds the raw bytes of one
-// input file, checked once for valid CP932 when it is made; fields and lines are decoded to UTF-8
-// as they are read. A LineWriter collects output lines as CP932 bytes with CR LF line ends.
+// Reading and writing the CP932 text files of a dataset. A TextReader decodes one input file to
+// UTF-8 once, when it is made (which also checks it), and reads fields and lines from the decoded
+// text. A LineWriter collects output lines as CP932 bytes with CR LF line ends, encoding each text
+// once as it is written.
 #pragma once
 
 #include <cstdint>
@@ -27,10 +28,10 @@ class TextReader {
   // One whole line without its line end ("" at end of data). Line ends are CR LF, LF or CR.
   std::string ReadLine();
   // True when no byte at all is left (unlike AtEnd, blank lines still count here).
-  bool Exhausted() const { return pos_ >= bytes_.size(); }
+  bool Exhausted() const { return pos_ >= text_.size(); }
 
   // 1-based position of the next byte to read, and the file's length in bytes.
-  int64_t Position() const { return static_cast<int64_t>(pos_) + 1; }
+  int64_t Position() const;
   int64_t Length() const { return static_cast<int64_t>(bytes_.size()); }
 
   const std::string& label() const { return label_; }
@@ -38,12 +39,14 @@ class TextReader {
 
  private:
   void SkipLineEnd();
-  std::string Decode(std::string_view raw) const;
 
-  std::string bytes_;
+  std::string bytes_;  // as read from the file
   std::string label_;
+  std::string text_;  // the bytes decoded; the positions below are offsets in it
   size_t pos_ = 0;
-  size_t markEnd_ = 0;  // the file's length without its final 0x1A: no field or line reaches past it
+  mutable size_t countedTo_ = 0;     // Position(): the file's bytes before text_[countedTo_]
+  mutable int64_t countedBytes_ = 0;
+  size_t markEnd_ = 0;  // the text without its final 0x1A: no field or line reaches past it
   size_t dataEnd_ = 0;  // where the trailing blanks, line ends and final 0x1A begin
 };
 

@@ -1,5 +1,6 @@
 #include "driver/run.hpp"
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -83,9 +84,12 @@ class Run {
                         (ctx_.PatdatPath.empty() ? std::string() : " " + KonnyuTablePath(ctx_.PatdatPath)),
                     ctx_.PatdatPath);
 
-    // Names that differ only in case would be one file in the destination: stop before the
-    // destination is touched.
-    ListSourceFiles(platform_, source);
+    // Names that differ only in case would be one file in the destination, and a name the
+    // destination holds as a folder cannot be copied: stop before the destination is touched.
+    {
+      Platform::FolderIndexScope folderIndex(platform_);  // one listing of each folder, not one per name
+      CheckCopyTargets(platform_, ListSourceFiles(platform_, source), dest);
+    }
 
     if (!PrepareDestinationChain(dest)) return Cancel();
 
@@ -108,9 +112,10 @@ class Run {
     try {
       ConvertDataset(ctx_, source);
     } catch (...) {
-      // Additions made before the error stay in the files.
+      // Additions made before the error stay in the files, on disk.
       try {
         store->Commit();
+        platform_.SyncWritten();
       } catch (...) {
       }
       ctx_.reference = nullptr;
@@ -118,6 +123,8 @@ class Run {
     }
     store->Commit();
     ctx_.reference = nullptr;
+    // Everything the run wrote goes to disk in one sync, while the reference data is still held.
+    platform_.SyncWritten();
     ui_.SetBusy(false);
     ui_.SetStatus(kDoneText);
     return {RunStatus::Converted, std::move(ctx_.result)};
@@ -184,15 +191,25 @@ class Run {
 RunOutcome RunConversion(Platform& platform, UserInterface& ui, const RunRequest& request) {
   try {
     Run run(platform, ui, request);
-    return run.Execute();
+    RunOutcome outcome = run.Execute();
+    platform.SyncWritten();  // a refused run may have created destination folders
+    return outcome;
   } catch (...) {
     ui.SetStatus("");
     ui.SetBusy(false);
+    // What the run wrote before the error stays, and goes to disk like any other run's; the error
+    // that stopped the run is the one reported.
+    try {
+      platform.SyncWritten();
+    } catch (const std::exception&) {
+    }
     throw;
   }
 }
 
 void ConvertDataset(ConversionContext& ctx, const std::string& sourcePath) {
+  // The folders' names are looked up through an index for the length of the conversion.
+  Platform::FolderIndexScope folderIndex(ctx.platform);
   // ctx.DestDir is the normalised destination folder, set by the caller; the count file carries
   // three of its components.
   const CountFileComponents components = DestinationComponents(ctx.DestDir);

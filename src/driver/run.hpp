@@ -37,7 +37,9 @@ struct RunOutcome {
 RunOutcome RunConversion(Platform& platform, UserInterface& ui, const RunRequest& request);
 
 // The fixed sequence of stages over ctx.DestDir (copy, count file, titles, renames, merge,
-// rewrites, record stage).
+// rewrites, record stage). A destination that holds an earlier conversion is first cleared of the
+// conversion's own files that the source does not hold, so every borehole converted into one
+// folder gives what a fresh folder gives.
 void ConvertDataset(ConversionContext& ctx, const std::string& sourcePath);
 
 }  // namespace k5vx

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <set>
 
 #include "common/errors.hpp"
 #include "common/numeric.hpp"
@@ -9,23 +10,72 @@
 #include "common/text.hpp"
 #include "common/textfile.hpp"
 #include "geology/layer_record.hpp"
+#include "records/record_stage.hpp"
 
 namespace k5vx {
 
 // ---- copy ----------------------------------------------------------------------------------------
 
-std::vector<std::string> ListSourceFiles(const Platform& platform, const std::string& sourcePath) {
-  std::vector<std::string> names = platform.ListFilesChecked(sourcePath);
+SourceListing ListSourceDataset(const Platform& platform, const std::string& sourcePath) {
+  SourceListing listing;
   std::map<std::string, std::string> seen;  // upper-case name -> first spelling
-  for (const std::string& name : names) {
-    auto [it, inserted] = seen.emplace(AsciiUpper(name), name);
+  for (FolderEntry& entry : platform.ListEntriesChecked(sourcePath)) {
+    if (entry.kind == EntryKind::Folder) continue;
+    if (entry.kind == EntryKind::Other) {
+      listing.skipped.push_back(std::move(entry.name));
+      continue;
+    }
+    auto [it, inserted] = seen.emplace(AsciiUpper(entry.name), entry.name);
     if (!inserted) {
-      throw DataError("ファイルのコピー", sourcePath + it->second,
-                      "変換元に大文字と小文字だけが異なる名前のファイル \"" + it->second + "\" と \"" +
-                          name + "\" があります。変換先では同じファイルになるため変換できません。");
+      throw DataError("ファイルのコピー", sourcePath + DisplayName(it->second),
+                      "変換元に大文字と小文字だけが異なる名前のファイル \"" + DisplayName(it->second) +
+                          "\" と \"" + DisplayName(entry.name) +
+                          "\" があります。変換先では同じファイルになるため変換できません。");
+    }
+    listing.files.push_back(std::move(entry.name));
+  }
+  return listing;
+}
+
+std::vector<std::string> ListSourceFiles(const Platform& platform, const std::string& sourcePath) {
+  return ListSourceDataset(platform, sourcePath).files;
+}
+
+void CheckCopyTargets(const Platform& platform, const std::vector<std::string>& names,
+                      const std::string& destPath) {
+  for (const std::string& name : names) {
+    for (const std::string& spelling : platform.SpellingsIn(destPath, name)) {
+      // A file, a named pipe or a link is replaced by the copy (renamed over); a folder cannot be.
+      if (platform.KindIn(destPath, spelling) != EntryKind::Folder) continue;
+      throw DataError("ファイルのコピー", destPath + DisplayName(spelling),
+                      "変換先に変換元のファイル \"" + DisplayName(name) +
+                          "\" と同じ名前のフォルダがあるため、コピーできません。");
     }
   }
-  return names;
+}
+
+std::vector<std::string> RemoveStaleFiles(ConversionContext& ctx, const std::vector<std::string>& sourceNames) {
+  std::set<std::string> held;
+  for (const std::string& name : sourceNames) held.insert(AsciiUpper(name));
+  std::vector<std::string> removed;
+  for (const std::string& name : ConversionFileNames()) {
+    if (held.count(AsciiUpper(name))) continue;
+    for (const std::string& spelling : ctx.platform.SpellingsIn(ctx.DestDir, name)) {
+      const std::string path = ctx.DestDir + spelling;
+      // A folder of that name is left alone: the step that needs the name reports it. Deleting one
+      // spelling removes the others too, so a later one may be gone already.
+      if (ctx.platform.IsDirectory(path)) continue;
+      ctx.platform.DeleteIfExists(path);
+      removed.push_back(spelling);
+    }
+  }
+  if (!removed.empty()) {
+    std::string list;
+    for (const std::string& name : removed) list += (list.empty() ? "" : ", ") + name;
+    ctx.Warn(ctx.DestDir + ": 変換先に前の変換のファイルが残っていたため、変換元にない次のファイルを削除しました: " +
+             list);
+  }
+  return removed;
 }
 
 std::string SoilTablesFolder(const std::string& sourcePath) {
@@ -38,10 +88,44 @@ std::string SoilTablesFolder(const std::string& sourcePath) {
 }
 
 void CopySourceFiles(ConversionContext& ctx, const std::string& sourcePath) {
-  for (const std::string& name : ListSourceFiles(ctx.platform, sourcePath)) {
-    ctx.platform.CopyFile(sourcePath + name, ctx.DestDir + name);
-    ctx.NoteWritten(ctx.DestDir + name);
+  const SourceListing listing = ListSourceDataset(ctx.platform, sourcePath);
+  CheckCopyTargets(ctx.platform, listing.files, ctx.DestDir);
+  RemoveStaleFiles(ctx, listing.files);
+  for (const std::string& name : listing.skipped) {
+    ctx.Warn(sourcePath + DisplayName(name) +
+             ": 通常のファイルではない (名前付きパイプ、デバイス、ソケット、行き先のないリンクなど) ため、コピーしませんでした。");
   }
+  // Each name is one component of the two folders, whatever bytes it holds.
+  for (const std::string& name : listing.files) {
+    ctx.platform.CopyFileInto(sourcePath, name, ctx.DestDir);
+    ctx.NoteWritten(ctx.DestDir + DisplayName(name));
+  }
+}
+
+std::string ReadableField(ConversionContext& ctx, std::string_view text, const std::string& file, int record,
+                          int field) {
+  std::string out(text);
+  const bool quoted = out.find(',') != std::string::npos;
+  bool replaced = false;
+  if (quoted) {
+    // Inside quotes the first quote ends the field: none can be carried.
+    for (char& c : out) {
+      if (c == '"') c = ' ', replaced = true;
+    }
+  } else {
+    // Unquoted, only a quote at the start (after blanks) is taken as an opening quote.
+    for (char& c : out) {
+      if (c == ' ') continue;
+      if (c != '"') break;
+      c = ' ';
+      replaced = true;
+    }
+  }
+  if (replaced) {
+    ctx.Warn(file + ": レコード " + std::to_string(record) + " の第" + std::to_string(field) +
+             "項目 \"" + std::string(text) + "\" の二重引用符は読み戻せないため、空白に置き換えました。");
+  }
+  return quoted ? "\"" + out + "\"" : out;
 }
 
 // ---- count file ----------------------------------------------------------------------------------
@@ -140,7 +224,7 @@ void RewriteN7(ConversionContext& ctx) {
   if (ctx.platform.ProbeLength(path) == 0) return;
   TextReader in(ctx.platform.ReadFile(path), path);
   LineWriter out(path);
-  while (!in.AtEnd()) {
+  for (int record = 1; !in.AtEnd(); ++record) {
     std::array<std::string, 8> f;
     for (int i = 1; i <= 7; ++i) f[static_cast<size_t>(i)] = in.ReadField();
     const std::string o1 = RightBytes("   " + TrimBlanks(f[1]), 3);
@@ -150,10 +234,10 @@ void RewriteN7(ConversionContext& ctx) {
     const std::string o5 = RightBytes("       " + TrimBlanks(f[5]), 7);
     const std::string o6 = LeftBytes(f[6] + "        ", 8);
     const std::string o7 = LeftBytes(f[7] + "        ", 8);
-    // A field holding a comma is written in quotes: unquoted, it would read back as two fields and
-    // shift every later record of the file.
-    out.Line(QuotedField(o1) + "," + QuotedField(o2) + "," + QuotedField(o3) + "," + QuotedField(o4) + "," +
-             QuotedField(o5) + "," + QuotedField(o6) + "," + QuotedField(o7));
+    // Every field must read back as written: a misread one would shift every later record.
+    auto field = [&](int i, const std::string& text) { return ReadableField(ctx, text, path, record, i); };
+    out.Line(field(1, o1) + "," + field(2, o2) + "," + field(3, o3) + "," + field(4, o4) + "," + field(5, o5) +
+             "," + field(6, o6) + "," + field(7, o7));
   }
   CommitOutput(ctx, path, out);
 }
@@ -174,14 +258,14 @@ void RenumberG3Files(ConversionContext& ctx) {
     TextReader in(std::move(bytes), path);
     LineWriter out(path);
     // The line "1 1 ,0012.50,AB,  " is what the coded-column stage reads as a four-field record.
-    // Fields holding a comma are quoted, as in N7.TXT, so every record keeps its four fields.
+    // Fields read back as written, as in N7.TXT, so every record keeps its four fields.
     for (int n = 1; !in.AtEnd(); ++n) {
       in.ReadField();  // the source's own number is dropped
       std::string depth = in.ReadField();
       std::string code = in.ReadField();
       PadDecimal(depth, 4, 2);
-      out.Write(std::to_string(n)).Write(PrintForm(n)).Write(",").Write(QuotedField(depth)).Write(",");
-      out.Write(QuotedField(LeftBytes(code + "  ", 2))).Write(",").Write("  ").EndLine();
+      out.Write(std::to_string(n)).Write(PrintForm(n)).Write(",").Write(ReadableField(ctx, depth, path, n, 2));
+      out.Write(",").Write(ReadableField(ctx, LeftBytes(code + "  ", 2), path, n, 3)).Write(",").Write("  ").EndLine();
     }
     CommitOutput(ctx, path, out);
   }
@@ -208,9 +292,10 @@ void RewriteN4(ConversionContext& ctx) {
                "\" は数値ではないため、先頭の数値 " + DecimalText(NumVal(k4)).substr(1) + " として扱いました。");
     }
     const std::string k5 = RightChars("000" + DecimalText(NumVal(k4)).substr(1), 3);
-    // Fields holding a comma are quoted, as in N7.TXT.
-    out.Line(QuotedField(RightAlign(TrimBlanks(k1), 3)) + "," + QuotedField(RightAlign(TrimBlanks(k2), 7)) + "," +
-             QuotedField(RightAlign(TrimBlanks(k3), 7)) + "," + k5);
+    // Fields read back as written, as in N7.TXT.
+    out.Line(ReadableField(ctx, RightAlign(TrimBlanks(k1), 3), path, record, 1) + "," +
+             ReadableField(ctx, RightAlign(TrimBlanks(k2), 7), path, record, 2) + "," +
+             ReadableField(ctx, RightAlign(TrimBlanks(k3), 7), path, record, 3) + "," + k5);
   }
   CommitOutput(ctx, path, out);
 }
@@ -234,8 +319,8 @@ void MergeLayerFiles(ConversionContext& ctx, const std::string& folder) {
     rockStart = first.ReadField();
   }
 
-  // One field per line. A field holding a comma is written in quotes: unquoted, it would read back
-  // as two fields and shift every later field of the layer file.
+  // One field per line, each reading back as written: a misread one would shift every later field
+  // of the layer file.
   LineWriter out(layerPath);
   if (upper) {
     TextReader in(ctx.platform.ReadFile(upperPath), upperPath);
@@ -252,12 +337,12 @@ void MergeLayerFiles(ConversionContext& ctx, const std::string& folder) {
         }
         break;
       }
-      for (const std::string& field : layer.fields) out.Line(QuotedField(field));
+      for (int i = 1; i <= kLayerRecordFields; ++i) out.Line(ReadableField(ctx, layer[i], upperPath, record, i));
     }
   }
   if (rock) {
     TextReader in(ctx.platform.ReadFile(rockPath), rockPath);
-    while (!in.AtEnd()) {
+    for (int record = 1; !in.AtEnd(); ++record) {
       std::array<std::string, 5> r;
       for (int i = 1; i <= 4; ++i) r[static_cast<size_t>(i)] = in.ReadField();
       LayerRecord layer;
@@ -265,7 +350,18 @@ void MergeLayerFiles(ConversionContext& ctx, const std::string& folder) {
       layer[LayerRecord::kDepth] = r[2];
       layer[LayerRecord::kMain1] = r[3];
       layer[LayerRecord::kMain2] = r[4];
-      for (const std::string& field : layer.fields) out.Line(QuotedField(field));
+      // The field of the G10 record each layer field came from, for the warnings (0: none).
+      auto sourceField = [](int i) {
+        switch (i) {
+          case LayerRecord::kNumber: return 1;
+          case LayerRecord::kDepth: return 2;
+          case LayerRecord::kMain1: return 3;
+          case LayerRecord::kMain2: return 4;
+          default: return 0;
+        }
+      };
+      for (int i = 1; i <= kLayerRecordFields; ++i)
+        out.Line(ReadableField(ctx, layer[i], rockPath, record, sourceField(i)));
     }
   }
   if (out.empty() && ctx.platform.LengthIfExists(layerPath) > 0) {

@@ -10,17 +10,46 @@
 
 namespace k5vx {
 
-// The regular files of the source folder, sorted by name, hidden names left out. Two names that
-// differ only in letter case stop the run (DataError naming both): they would be one file in the
-// destination.
+// What the source folder holds, hidden names left out, sorted by name.
+struct SourceListing {
+  std::vector<std::string> files;    // regular files (a link to one counts as the file): copied
+  std::vector<std::string> skipped;  // named pipes, devices, sockets, dangling links: not copied
+};
+
+// Lists the source folder. Names are raw bytes and stay so. Two file names that differ only in
+// letter case stop the run (DataError naming both): they would be one file in the destination.
+SourceListing ListSourceDataset(const Platform& platform, const std::string& sourcePath);
+// The files of ListSourceDataset.
 std::vector<std::string> ListSourceFiles(const Platform& platform, const std::string& sourcePath);
+
+// Stops the run (DataError naming the file) when a source file cannot be copied safely into
+// `destPath`: the destination holds a folder under its name (in any spelling).
+// Nothing is written.
+void CheckCopyTargets(const Platform& platform, const std::vector<std::string>& names,
+                      const std::string& destPath);
+
+// Removes from ctx.DestDir every file named in ConversionFileNames (records/record_stage.hpp, in
+// any spelling) that the
+// source does not hold (`sourceNames`, matched without regard to case), so that a folder that
+// holds an earlier conversion ends up as a fresh one would; warns listing what it removed and
+// returns those names. Files the conversion neither reads nor writes are never touched.
+std::vector<std::string> RemoveStaleFiles(ConversionContext& ctx, const std::vector<std::string>& sourceNames);
 
 // The folder of the soil-name tables: components 1 to 4 of the source path, each followed by "\";
 // a source path of fewer components stands for itself.
 std::string SoilTablesFolder(const std::string& sourcePath);
 
-// Copies every file of the source folder into ctx.DestDir under the same name, replacing files.
+// Copies every regular file of the source folder into ctx.DestDir under the same name, replacing
+// files, after CheckCopyTargets and RemoveStaleFiles. Entries that are not regular files are
+// skipped with a warning naming each.
 void CopySourceFiles(ConversionContext& ctx, const std::string& sourcePath);
+
+// A field of a file that a later stage reads again, written so that it reads back as written:
+// quoted when it holds a comma. A double quote that no quoting can carry (any quote in a field that
+// needs quotes, or a quote at the start of an unquoted field) becomes a blank of the same width,
+// with a warning naming the file, the record and the field.
+std::string ReadableField(ConversionContext& ctx, std::string_view text, const std::string& file, int record,
+                          int field);
 
 // The three destination components that the count file carries (components 3, 4, 5 of the
 // destination path; "" where the path has none).

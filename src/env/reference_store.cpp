@@ -151,7 +151,8 @@ void ReferenceFile::Commit() {
     rebuilt += "\r\n";
   }
   if (endMark_) rebuilt += kEndMark;
-  platform_.WriteFile(path_, rebuilt);
+  // On disk before it replaces the old file: a crash never leaves an empty supplement.
+  platform_.WriteFile(path_, rebuilt, Platform::Sync::Now);
   bytes_ = std::move(rebuilt);
   if (!present_) host_ = platform_.Resolve(path_);
   present_ = true;

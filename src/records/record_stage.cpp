@@ -45,6 +45,25 @@ constexpr RecordFamily kRecordFamilies[] = {
 
 }  // namespace
 
+// Kept in step with kRecordFamilies (what each family reads and writes in the destination) and
+// with the steps before the record stage.
+const std::vector<std::string>& ConversionFileNames() {
+  static const std::vector<std::string> kNames = {
+      // the count file and the titles
+      "CNT.TXT", "TITL1.TXT", "TITL2.TXT", "titl01.txt", "titl02.txt",
+      // the layer files
+      "D10A.TXT", "G10.TXT", "D10B.TXT", "X1.txt",
+      // the renamed source files and their intermediate names
+      "D11.TXT", "N2.TXT", "D20.TXT", "N3.TXT", "D12.TXT", "N4.TXT", "D30.TXT", "N5.TXT", "G50.TXT", "N7.TXT",
+      "D70.TXT", "N8.TXT", "D80.TXT", "N9.TXT", "G90.TXT", "N11.TXT", "D60.TXT", "N12.TXT",
+      // the families
+      "X4.txt", "X11.txt", "N3_1.txt", "X3.txt", "N12.TMP", "X12.TXT", "N5.hed", "N5.hd2", "X5.txt", "X5.hed",
+      "X5.hd2", "G30.TXT", "G31.TXT", "G32.TXT", "G33.TXT", "G34.TXT", "G35.TXT", "R30.txt", "R31.txt",
+      "R32.txt", "R33.txt", "R34.txt", "R35.txt", "G41.TXT", "G41A.txt", "G41B.txt", "R41.txt", "G72.TXT",
+      "R72.txt", "N13.TXT", "R13.txt", "D40.txt", "G40.txt", "X6.txt", "X7.txt"};
+  return kNames;
+}
+
 void ConvertRecordFiles(ConversionContext& ctx) {
   for (const RecordFamily& family : kRecordFamilies) family.convert(ctx);
 }

@@ -2,6 +2,9 @@
 // other in a fixed order, into the record files of the target product.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "common/context.hpp"
 
 namespace k5vx {
@@ -10,5 +13,11 @@ namespace k5vx {
 // the run's ReferenceStore in ctx.reference (X1.txt may extend the geology dictionary), and
 // ctx.IniPatdatPath read from Patdat.ini.
 void ConvertRecordFiles(ConversionContext& ctx);
+
+// Every name the conversion reads or writes in the destination folder: the source-dataset files as
+// the steps read them, the intermediate files and the outputs, of the families below and of the
+// steps before them. A destination that holds an earlier conversion is cleared of these names
+// (those the source does not hold) before the copy.
+const std::vector<std::string>& ConversionFileNames();
 
 }  // namespace k5vx

@@ -363,6 +363,35 @@ class Form1Tests : public QObject {
     QCOMPARE(text1->text(), QString("C:\\"));
   }
 
+  // Folder names in raw CP932 bytes (from archives made on Windows) and names holding "\" are
+  // shown decoded; those a program path cannot carry do not open, and nothing crashes.
+  void FolderListShowsNamesThatAreNotUtf8() {
+    Machine m;
+    fs::create_directories(m.C() / "work" / "\x95\x5C");          // 表: trail byte "\"
+    fs::create_directories(m.C() / "work" / "\x82\xA0\x82\xA2");  // あい
+    fs::create_directories(m.C() / "work" / "a\\b");
+    fs::create_directories(m.C() / "work" / "z\x81");  // no CP932 either
+    fs::create_directories(m.C() / "work" / "ok");
+    fs::create_directories(m.C() / "ganban");
+    TestForm form(m.platform());
+    QVERIFY(form.Form_Load());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* dir1 = form.Get<FolderList>("Dir1");
+    auto* text1 = form.Get<QLineEdit>("Text1");
+    DoubleClick(dir1, ItemNamed(dir1, "work"));
+    QCOMPARE(text1->text(), QString("C:\\work"));
+    for (const QString& name : {U("表"), U("あい"), QString("a\\b"), QString("z\\x81")}) {
+      QListWidgetItem* item = ItemNamed(dir1, name);
+      QVERIFY2(item, qPrintable(name));
+      QVERIFY(!(item->flags() & Qt::ItemIsEnabled));
+      emit dir1->itemActivated(item);
+      QCOMPARE(text1->text(), QString("C:\\work"));
+    }
+    DoubleClick(dir1, ItemNamed(dir1, "ok"));
+    QCOMPARE(text1->text(), QString("C:\\work\\ok"));
+  }
+
   void MessageBoxes_data() {
     QTest::addColumn<int>("icon");
     QTest::addColumn<int>("buttons");
@@ -528,6 +557,7 @@ class Form1Tests : public QObject {
     QCOMPARE(form.shown[0].icon, QMessageBox::Question);
     QVERIFY(!busyWhileAsked);
     QCOMPARE(status->text(), U("変換が正常に終了しました。"));
+    QCOMPARE(status->toolTip(), U(kPlotHintText));  // how to look at the converted borehole
     QVERIFY(form.MsgShown());
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     QVERIFY(form.Get<QPushButton>("Command1")->isEnabled());

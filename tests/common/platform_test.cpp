@@ -1,6 +1,9 @@
 #include "common/platform.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
 
 #include <algorithm>
 #include <cstdlib>
@@ -360,6 +363,21 @@ TEST_F(PlatformFiles, MakeDirectory) {
   EXPECT_THROW(p.MakeDirectory("C:\\FILE"), FileError);
 }
 
+// The end-of-run sync covers what was written, renamed and removed since the last one; a folder the
+// run itself removed again is no error, and a sync with nothing written does nothing.
+TEST_F(PlatformFiles, SyncWrittenAfterWritesRenamesAndRemovals) {
+  p.SyncWritten();
+  p.MakeDirectory("C:\\out");
+  p.WriteFile("C:\\out\\X1.txt", "x");
+  p.RenameFile("C:\\out\\X1.txt", "C:\\out\\X2.txt");
+  p.MakeDirectory("C:\\gone");
+  p.WriteFile("C:\\gone\\a.txt", "a");
+  fs::remove_all(C("gone"));
+  EXPECT_NO_THROW(p.SyncWritten());
+  EXPECT_EQ(RawNames(C("out")), std::vector<std::string>{"X2.txt"});
+  EXPECT_NO_THROW(p.SyncWritten());
+}
+
 // ---- listings and drives -------------------------------------------------------------------------
 
 TEST_F(PlatformFiles, ListingsAreSortedAndHideDotNames) {
@@ -406,3 +424,82 @@ TEST_F(PlatformFiles, DrivesAndDisplay) {
 
 }  // namespace
 }  // namespace k5vx
+
+namespace k5vx::test {
+namespace {
+
+// ---- names as names, and the folder-name index ------------------------------------------------
+
+class PlatformNames : public ::testing::Test {
+ protected:
+  fs::path C(const std::string& rel) const { return tp.root.path() / "c" / rel; }
+  TestPlatform tp;
+  Platform& p = tp.platform;
+};
+
+TEST_F(PlatformNames, CopyFileIntoTakesTheNameAsOneComponent) {
+  const std::vector<std::string> names = {"a\\..\\..\\x.TXT", "\x95\x5C.TXT", "\x82\xA0", "..x", "x.."};
+  WriteBytes(C("p/x.TXT"), "outside");
+  fs::create_directories(C("p/src"));
+  fs::create_directories(C("p/dst"));
+  for (const std::string& name : names) WriteBytes(C("p/src") / name, "in " + name);
+  WriteBytes(C("p/dst/\x95\x5C.txt"), "older");  // another spelling of a name: replaced
+  for (const std::string& name : names) p.CopyFileInto("C:\\p\\src\\", name, "C:\\p\\dst\\");
+  for (const std::string& name : names) EXPECT_EQ(ReadBytes(C("p/dst") / name), "in " + name) << DisplayName(name);
+  EXPECT_FALSE(fs::exists(C("p/dst/\x95\x5C.txt")));
+  EXPECT_EQ(ReadBytes(C("p/x.TXT")), "outside");
+  EXPECT_EQ(std::distance(fs::directory_iterator(C("p")), fs::directory_iterator()), 3);
+
+  for (const std::string& bad : std::vector<std::string>{"", ".", "..", "a/b", std::string("a\0b", 3)}) {
+    FileError e = CatchFileError([&] { p.CopyFileInto("C:\\p\\src\\", bad, "C:\\p\\dst\\"); });
+    EXPECT_EQ(e.operation(), "コピー") << bad;
+  }
+}
+
+TEST_F(PlatformNames, SpecialFilesAreNeverOpenedForReading) {
+  fs::create_directories(C("p/src"));
+  ASSERT_EQ(::mkfifo(C("p/src/PIPE").c_str(), 0644), 0);
+  fs::create_directories(C("p/dst"));
+  FileError e = CatchFileError([&] { p.CopyFileInto("C:\\p\\src\\", "PIPE", "C:\\p\\dst\\"); });
+  EXPECT_NE(e.reason().find("通常のファイルではありません"), std::string::npos) << e.reason();
+  EXPECT_EQ(CatchFileError([&] { p.ReadFile("C:\\p\\src\\pipe"); }).reason(), e.reason());
+  EXPECT_FALSE(fs::exists(C("p/dst/PIPE")));
+
+  WriteBytes(C("p/src/real.TXT"), "r");
+  fs::create_symlink(C("p/src/real.TXT"), C("p/src/LINK.TXT"));
+  fs::create_directories(C("p/src/SUB"));
+  std::vector<std::pair<std::string, EntryKind>> kinds;
+  for (const FolderEntry& entry : p.ListEntriesChecked("C:\\p\\src")) kinds.emplace_back(entry.name, entry.kind);
+  EXPECT_EQ(kinds, (std::vector<std::pair<std::string, EntryKind>>{{"LINK.TXT", EntryKind::File},
+                                                                   {"PIPE", EntryKind::Other},
+                                                                   {"real.TXT", EntryKind::File},
+                                                                   {"SUB", EntryKind::Folder}}));
+}
+
+// Inside a scope the index follows our own creates, renames and deletes, and rebuilds when the
+// folder changed otherwise (here made visible by a new modification time).
+TEST_F(PlatformNames, FolderIndexFollowsOurChangesAndNoticesOthers) {
+  WriteBytes(C("out/a.txt"), "a");
+  Platform::FolderIndexScope scope(p);
+  EXPECT_EQ(p.Resolve("C:\\OUT\\A.TXT"), C("out/a.txt"));
+  p.WriteFile("C:\\out\\B.TXT", "b");
+  EXPECT_EQ(p.Resolve("C:\\out\\b.txt"), C("out/B.TXT"));
+  p.RenameFile("C:\\out\\b.txt", "C:\\out\\C.txt");
+  EXPECT_EQ(p.SpellingsIn("C:\\out", "c.TXT"), std::vector<std::string>{"C.txt"});
+  EXPECT_TRUE(p.SpellingsIn("C:\\out", "B.TXT").empty());
+  p.ProbeLength("C:\\out\\d.TXT");
+  p.WriteFile("C:\\out\\D.txt", "d");  // the new spelling replaces the probe's
+  EXPECT_EQ(p.SpellingsIn("C:\\out", "D.TXT"), std::vector<std::string>{"D.txt"});
+  p.DeleteFile("C:\\out\\c.TXT");
+  EXPECT_TRUE(p.SpellingsIn("C:\\out", "C.txt").empty());
+  EXPECT_EQ(RawNames(C("out")), (std::vector<std::string>{"D.txt", "a.txt"}));
+
+  WriteBytes(C("out/Ext.TXT"), "e");
+  fs::remove(C("out/a.txt"));
+  fs::last_write_time(C("out"), fs::last_write_time(C("out")) + std::chrono::seconds(10));
+  EXPECT_EQ(p.SpellingsIn("C:\\out", "EXT.txt"), std::vector<std::string>{"Ext.TXT"});
+  EXPECT_EQ(p.Resolve("C:\\out\\A.TXT"), C("out/A.TXT"));
+}
+
+}  // namespace
+}  // namespace k5vx::test

@@ -97,6 +97,20 @@ TEST(TextReader, PositionIsTheOneBasedNextByte) {
   EXPECT_TRUE(reader.Exhausted());
 }
 
+TEST(TextReader, PositionCountsTheFilesBytesNotTheDecodedOnes) {
+  // Double-byte (one with trail byte 0x5C), half-width katakana and a special single byte: the
+  // decoded text is longer than the file, the position is in the file's bytes.
+  TextReader reader("\x8A\xBF,\xB1\xA0\r\n\x95\x5C,x", "t.txt");
+  EXPECT_EQ(reader.ReadField(), "漢");
+  EXPECT_EQ(reader.Position(), 4);
+  EXPECT_EQ(reader.ReadField(), "ｱ\uF8F0");
+  EXPECT_EQ(reader.Position(), 8);
+  EXPECT_EQ(reader.ReadLine(), "表,x");
+  EXPECT_EQ(reader.Position(), 12);
+  EXPECT_EQ(reader.Length(), 11);
+  EXPECT_TRUE(reader.Exhausted());
+}
+
 TEST(TextReader, ReadLineKeepsTheWholeLine) {
   TextReader reader(" a, \"b\" \r\nc\n\r\x8A\xBF\t\r\n\r\n \x1A", "t.txt");
   std::vector<std::string> lines;

@@ -268,13 +268,12 @@ TEST_F(DriverTest, CaseDuplicatesStopTheRunBeforeAnythingIsWritten) {
 
 TEST_F(DriverTest, FileErrorStopsTheRunAndRestoresTheWindow) {
   WriteLayers();
-  WriteCp932(Src("CNT.TXT"), "1,2,3,4,5,6\n");
-  fs::create_directories(D("OUT/CNT.TXT"));  // a folder where the copy must put a file
+  fs::create_directories(D("OUT/X1.txt"));  // a folder where the record stage must put a file
   try {
     Run(kSrc, "D:\\OUT");
     FAIL() << "expected an error";
   } catch (const FileError& e) {
-    EXPECT_NE(e.file().find("CNT.TXT"), std::string::npos) << e.file();
+    EXPECT_NE(e.file().find("X1.txt"), std::string::npos) << e.file();
     EXPECT_FALSE(e.operation().empty());
     EXPECT_FALSE(e.reason().empty());
   }
