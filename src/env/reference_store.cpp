@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <exception>
 
 #include "common/errors.hpp"
 #include "common/text.hpp"
@@ -112,25 +113,14 @@ ReferenceFile::ReferenceFile(Platform& platform, std::string path) : platform_(p
 }
 
 const ReferenceLine& ReferenceFile::Append(const std::string& record) {
-  const size_t body = bytes_.size() - (endMark_ ? 1 : 0);
-  std::string tail;
-  // The last line keeps whatever it holds, blanks included; a line end is added when it has none.
-  if (body > 0 && bytes_[body - 1] != '\n' && bytes_[body - 1] != '\r') tail += "\r\n";
-  tail += record;
-  if (endMark_) tail += kEndMark;
-
-  // `record` comes from a LineWriter: CP932 by construction.
-  auto line = std::make_unique<ReferenceLine>(WithoutLineEnd(record), &path_);
-  if (present_) {
-    platform_.ReplaceTail(path_, static_cast<int64_t>(body), tail, *host_);
-  } else {
-    platform_.WriteFile(path_, tail);
-    host_ = platform_.Resolve(path_);
-    present_ = true;
+  if (appended_.empty()) {
+    // The last line keeps whatever it holds, blanks included; a line end is added when it has none.
+    const size_t body = bytes_.size() - (endMark_ ? 1 : 0);
+    if (body > 0 && bytes_[body - 1] != '\n' && bytes_[body - 1] != '\r') appended_ += "\r\n";
   }
-  bytes_.resize(body);
-  bytes_ += tail;
-  lines_.push_back(std::move(line));
+  appended_ += record;
+  // `record` comes from a LineWriter: CP932 by construction.
+  lines_.push_back(std::make_unique<ReferenceLine>(WithoutLineEnd(record), &path_));
   return *lines_.back();
 }
 
@@ -143,20 +133,35 @@ const ReferenceLine& ReferenceFile::Insert(size_t index, const std::string& reco
 }
 
 void ReferenceFile::Commit() {
-  if (!pending_) return;
-  std::string rebuilt;
-  rebuilt.reserve(bytes_.size() + 256);
-  for (const auto& line : lines_) {
-    rebuilt += line->raw();
-    rebuilt += "\r\n";
+  if (pending_) {
+    std::string rebuilt;
+    rebuilt.reserve(bytes_.size() + appended_.size() + 256);
+    for (const auto& line : lines_) {
+      rebuilt += line->raw();
+      rebuilt += "\r\n";
+    }
+    if (endMark_) rebuilt += kEndMark;
+    // On disk before it replaces the old file: a crash never leaves an empty supplement.
+    platform_.WriteFile(path_, rebuilt, Platform::Sync::Now);
+    bytes_ = std::move(rebuilt);
+  } else if (!appended_.empty()) {
+    const size_t body = bytes_.size() - (endMark_ ? 1 : 0);
+    std::string tail = appended_;
+    if (endMark_) tail += kEndMark;
+    if (present_) {
+      platform_.ReplaceTail(path_, static_cast<int64_t>(body), tail, host_);
+    } else {
+      platform_.WriteFile(path_, tail);
+    }
+    bytes_.resize(body);
+    bytes_ += tail;
+  } else {
+    return;
   }
-  if (endMark_) rebuilt += kEndMark;
-  // On disk before it replaces the old file: a crash never leaves an empty supplement.
-  platform_.WriteFile(path_, rebuilt, Platform::Sync::Now);
-  bytes_ = std::move(rebuilt);
   if (!present_) host_ = platform_.Resolve(path_);
   present_ = true;
   pending_ = false;
+  appended_.clear();
 }
 
 void ReferenceFile::Remove() {
@@ -164,6 +169,7 @@ void ReferenceFile::Remove() {
   present_ = false;
   endMark_ = false;
   pending_ = false;
+  appended_.clear();
   bytes_.clear();
   lines_.clear();
 }
@@ -212,7 +218,19 @@ ReferenceFile& ReferenceStore::File(std::string_view name) {
 }
 
 void ReferenceStore::Commit() {
-  for (auto& [name, file] : files_) file->Commit();
+  // Every file is tried, whole rewrites first; the first failure is raised after the others.
+  std::exception_ptr failure;
+  for (bool rewrites : {true, false}) {
+    for (auto& [name, file] : files_) {
+      if (file->pending() != rewrites) continue;
+      try {
+        file->Commit();
+      } catch (...) {
+        if (!failure) failure = std::current_exception();
+      }
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
 }
 
 // ---- ScopedReference -------------------------------------------------------------------------------

@@ -4,10 +4,10 @@
 // The geology dictionary (kishitu.txt and its supplement XKISHITU.TXT), the admixture list
 // KONNYU.TXT, the legend lists L1.txt to L3.txt and the code lists belong to the user's
 // installation and live for years. A ReferenceStore reads each of them the first time a converter
-// asks for it and keeps it: the lines as stored and decoded, split into fields. Additions go through
-// the store, which writes them to the file at once (all or nothing) and keeps its copy equal to what
-// a reread of the file would give, so a name added by one layer is found by the next, and by the
-// next borehole of a batch, exactly as a reread would find it.
+// asks for it and keeps it: the lines as stored, split into fields. Additions go through the
+// store, which keeps its copy equal to what a reread of the file would give, so a name added by
+// one layer is found by the next, and by the next borehole of a batch, exactly as a reread would
+// find it; Commit() writes them to the files (all or nothing per file) at the end of each run.
 //
 // Contract for callers:
 // - A single conversion (RunRequest::reference == nullptr) makes its own store for its duration.
@@ -20,13 +20,13 @@
 //   changes made to them by hand while the store lives are not seen.
 // - Not thread-safe: one run at a time uses a store.
 //
-// Writes: an appended record goes in front of a final end mark 0x1A (one append rule for every
-// reference file); the bytes before it are never rewritten, and a file whose last line has no line
-// end gets CR LF first. An append that fails leaves the file byte for byte as it was. A record that
-// has to stand inside a file (the supplement keeps its codes below 4000 first) is inserted into the
-// store's copy at once and written by Commit(): the whole file through a working file renamed over
-// it, so the file is either the old one or the new one. A file that is a symbolic link is updated
-// where it points, and the link stays.
+// Writes: appended records go in front of a final end mark 0x1A (one append rule for every
+// reference file), in one write; the bytes before them are never rewritten, and a file whose last
+// line has no line end gets CR LF first. An append that fails leaves the file byte for byte as it
+// was. A record that has to stand inside a file (the supplement keeps its codes below 4000 first)
+// makes Commit() rewrite the whole file through a working file renamed over it, so the file is
+// either the old one or the new one. A run killed before its commit leaves the files as they were
+// before the run. A file that is a symbolic link is updated where it points, and the link stays.
 #pragma once
 
 #include <cstdint>
@@ -89,23 +89,26 @@ class ReferenceFile {
   bool present() const { return present_; }
   // The bytes as the file holds them (records inserted but not yet committed are not among them).
   const std::string& bytes() const { return bytes_; }
-  // The lines, inserted records included (a random-access range of const ReferenceLine&).
+  // The lines, inserted records included (a random-access range of const ReferenceLine&). A line
+  // keeps its address while the file lives (until Remove), whatever is appended or inserted.
   auto lines() const {
     return std::views::transform(lines_, [](const std::unique_ptr<ReferenceLine>& line) -> const ReferenceLine& {
       return *line;
     });
   }
 
-  // Appends one record (CP932 bytes ending in CR LF) to the file with the append rule above and
-  // returns the line as a reread gives it. A missing file is created. Raises FileError naming the
-  // file when the write fails; the file then stays as it was.
+  // Appends one record (CP932 bytes ending in CR LF) to the store's copy and returns the line as a
+  // reread will give it; Commit() writes it with the append rule above (a missing file is created).
   const ReferenceLine& Append(const std::string& record);
   // Inserts one record (CP932 bytes ending in CR LF) before line `index` in the store's copy; the
   // file is rewritten by Commit(). Returns the line as a reread will give it.
   const ReferenceLine& Insert(size_t index, const std::string& record);
+  // True when a record was inserted: Commit() then rewrites the whole file.
   bool pending() const { return pending_; }
-  // Writes the inserted records: every line followed by CR LF, then the end mark if the file had
-  // one. Nothing happens when nothing is pending.
+  // Writes what was added since the last commit. Appended records only: in one write in front of
+  // the end mark; when it fails, the file is put back as it was and FileError names it. Inserted
+  // records: every line followed by CR LF, then the end mark if the file had one, through a
+  // working file renamed over the file. Nothing happens when nothing was added.
   void Commit();
   // Deletes the file (an existing empty list goes, as the record reader does with empty files).
   void Remove();
@@ -117,6 +120,7 @@ class ReferenceFile {
   bool present_ = false;
   bool endMark_ = false;  // the file ends in 0x1A
   bool pending_ = false;
+  std::string appended_;  // records appended since the last commit, as they will be written
   std::string bytes_;
   std::vector<std::unique_ptr<ReferenceLine>> lines_;  // by pointer: an insertion moves pointers only
 };
@@ -141,7 +145,8 @@ class ReferenceStore {
 
   // The file `name` of the folder, read on first use and kept.
   ReferenceFile& File(std::string_view name);
-  // Writes every pending insertion (FileError naming the file when one fails).
+  // Writes every file's additions: whole rewrites first, then appends. Every file is tried; the
+  // first failure is raised (FileError naming its file) after the others.
   void Commit();
 
   // A table of type T that a subsystem builds from the files and keeps coherent with its own

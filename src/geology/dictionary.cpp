@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -50,8 +51,10 @@ double LineCode(const ReferenceLine& line) { return NumVal(std::string_view(line
 // Names are kept as CP932 bytes, so the files need no decoding beyond the records that are used.
 struct DictionaryIndex {
   bool built = false;
-  std::unordered_map<std::string, std::string> active;  // name -> code of its first KISHITU.TXT record
-  std::unordered_map<std::string, std::vector<std::string>> supplement;  // name -> first record's fields (CP932)
+  // name -> its first record. The store keeps each line at one address for its lifetime, so the
+  // names and the records are referred to, not copied.
+  std::unordered_map<std::string_view, const ReferenceLine*> active;
+  std::unordered_map<std::string_view, const ReferenceLine*> supplement;
   std::vector<bool> taken = std::vector<bool>(kCodeRangeEnd, false);     // codes below 4000 either file holds
   size_t insertAt = 0;  // where a new record goes: before the first supplement code of 4000 or more
   long largest = 0;     // the largest code below 4000 in front of that point
@@ -69,14 +72,11 @@ struct DictionaryIndex {
   }
   void NoteActive(const ReferenceLine& line) {
     TakeCodesOf(line);
-    if (!line.blank()) active.try_emplace(std::string(line.RawField(1)), line.RawField(0));
+    if (!line.blank()) active.try_emplace(line.RawField(1), &line);
   }
   void NoteSupplement(const ReferenceLine& line) {
     TakeCodesOf(line);
-    if (line.blank()) return;
-    auto [it, added] = supplement.try_emplace(std::string(line.RawField(1)));
-    if (!added) return;
-    for (int i = 0; i < kDictionaryFields; ++i) it->second.emplace_back(line.RawField(static_cast<size_t>(i)));
+    if (!line.blank()) supplement.try_emplace(line.RawField(1), &line);
   }
 
   void Build(const ReferenceFile& activeFile, const ReferenceFile& supplementFile) {
@@ -184,14 +184,13 @@ std::string ResolveGeologyCode(ConversionContext& ctx, std::string_view name, in
   const std::string key = EncodeCp932(n, active.path());
 
   // The active dictionary: the first record with the name gives the code.
-  if (auto it = index.active.find(key); it != index.active.end())
-    return DecodedField(it->second, active.path());
+  if (auto it = index.active.find(key); it != index.active.end()) return it->second->Field(0);
 
   // The supplement: a name it holds is taken over with its code.
   if (auto it = index.supplement.find(key); it != index.supplement.end()) {
-    std::vector<std::string> record;
-    for (const std::string& field : it->second) record.push_back(DecodedField(field, supplement.path()));
+    const std::vector<std::string> record = RecordFields(*it->second);
     index.NoteActive(active.Append(RecordLine(record, active.path())));
+    store.Finish();
     ctx.result.dictionaryAdditions.push_back(DictionaryAddition{n, record[0], true});
     TouchMarker(ctx);
     return record[0];
@@ -209,8 +208,8 @@ std::string ResolveGeologyCode(ConversionContext& ctx, std::string_view name, in
   const std::string code = FourDigits(newCode);
   const std::vector<std::string> record = {code, n, "    ", "    ", "    ", FourDigits(field6)};
 
-  // The supplement gets the record in the store's copy now and on disk when the store commits (the
-  // whole file replaced in one step, at the end of the run); KISHITU.TXT gets it appended at once.
+  // Both files get the record in the store's copy now and on disk when the store commits, at the
+  // end of the run: XKISHITU.TXT replaced whole in one step, KISHITU.TXT appended to.
   index.NoteSupplement(supplement.Insert(index.insertAt, RecordLine(record, supplement.path())));
   ++index.insertAt;
   index.largest = std::max(index.largest, newCode);

@@ -110,6 +110,7 @@ std::string RegisterLegend(ConversionContext& ctx, LegendList list, std::string_
     return rules.blankCode;
   }
   file.Append(record);
+  store.Finish();
   ctx.result.legendAdditions.push_back({rules.fileName, next, wanted});
   return next;
 }
