@@ -21,6 +21,7 @@ constexpr char kEndMark = '\x1A';
 // only blanks are left. CP932 trail bytes never take the values of blank, comma or quote.
 std::vector<std::pair<uint32_t, uint32_t>> SplitFields(std::string_view raw) {
   std::vector<std::pair<uint32_t, uint32_t>> fields;
+  fields.reserve(8);
   auto add = [&](size_t start, size_t end) {
     fields.emplace_back(static_cast<uint32_t>(start), static_cast<uint32_t>(end - start));
   };
@@ -75,17 +76,17 @@ std::string DecodedField(std::string_view bytes, const std::string& label) {
   return ascii ? std::string(bytes) : DecodeCp932(bytes, label);
 }
 
-std::vector<ReferenceLine> SplitReferenceLines(std::string_view bytes, const std::string& label) {
-  { TextReader check(std::string(bytes), label); }
-  std::string_view data(bytes);
-  if (!data.empty() && data.back() == kEndMark) data.remove_suffix(1);
+namespace {
 
-  std::vector<ReferenceLine> lines;
+// Calls `take` with each line of CP932 bytes (CR LF, LF or CR end a line; a final 0x1A is no line).
+template <typename Take>
+void ForEachLine(std::string_view data, Take take) {
+  if (!data.empty() && data.back() == kEndMark) data.remove_suffix(1);
   size_t pos = 0;
   while (pos < data.size()) {
-    size_t end = data.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = data.size();
-    lines.emplace_back(std::string(data.substr(pos, end - pos)), &label);
+    size_t end = pos;
+    while (end < data.size() && data[end] != '\r' && data[end] != '\n') ++end;
+    take(data.substr(pos, end - pos));
     pos = end;
     if (pos < data.size() && data[pos] == '\r') {
       ++pos;
@@ -94,6 +95,19 @@ std::vector<ReferenceLine> SplitReferenceLines(std::string_view bytes, const std
       ++pos;
     }
   }
+}
+
+// The reader names the line, the offset and the bytes of a fault (DataError).
+void CheckCp932(std::string_view bytes, const std::string& label) {
+  if (!IsValidCp932(bytes)) TextReader check(std::string(bytes), label);
+}
+
+}  // namespace
+
+std::vector<ReferenceLine> SplitReferenceLines(std::string_view bytes, const std::string& label) {
+  CheckCp932(bytes, label);
+  std::vector<ReferenceLine> lines;
+  ForEachLine(bytes, [&](std::string_view line) { lines.emplace_back(std::string(line), &label); });
   return lines;
 }
 
@@ -108,11 +122,19 @@ ReferenceFile::ReferenceFile(Platform& platform, std::string path) : platform_(p
     bytes_ = platform_.ReadFile(path_);
   }
   endMark_ = !bytes_.empty() && bytes_.back() == kEndMark;
-  for (ReferenceLine& line : SplitReferenceLines(bytes_, path_))
-    lines_.push_back(std::make_unique<ReferenceLine>(std::move(line)));
+  CheckCp932(bytes_, path_);
+}
+
+void ReferenceFile::Split() const {
+  if (split_) return;
+  ForEachLine(bytes_, [&](std::string_view line) {
+    lines_.push_back(std::make_unique<ReferenceLine>(std::string(line), &path_));
+  });
+  split_ = true;
 }
 
 const ReferenceLine& ReferenceFile::Append(const std::string& record) {
+  Split();
   if (appended_.empty()) {
     // The last line keeps whatever it holds, blanks included; a line end is added when it has none.
     const size_t body = bytes_.size() - (endMark_ ? 1 : 0);
@@ -125,6 +147,7 @@ const ReferenceLine& ReferenceFile::Append(const std::string& record) {
 }
 
 const ReferenceLine& ReferenceFile::Insert(size_t index, const std::string& record) {
+  Split();
   if (index > lines_.size()) index = lines_.size();
   auto it = lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index),
                           std::make_unique<ReferenceLine>(WithoutLineEnd(record), &path_));
@@ -172,6 +195,7 @@ void ReferenceFile::Remove() {
   appended_.clear();
   bytes_.clear();
   lines_.clear();
+  split_ = true;
 }
 
 // ---- ReferenceStore --------------------------------------------------------------------------------

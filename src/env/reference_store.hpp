@@ -92,6 +92,7 @@ class ReferenceFile {
   // The lines, inserted records included (a random-access range of const ReferenceLine&). A line
   // keeps its address while the file lives (until Remove), whatever is appended or inserted.
   auto lines() const {
+    Split();
     return std::views::transform(lines_, [](const std::unique_ptr<ReferenceLine>& line) -> const ReferenceLine& {
       return *line;
     });
@@ -122,7 +123,11 @@ class ReferenceFile {
   bool pending_ = false;
   std::string appended_;  // records appended since the last commit, as they will be written
   std::string bytes_;
-  std::vector<std::unique_ptr<ReferenceLine>> lines_;  // by pointer: an insertion moves pointers only
+  // Split into lines on first use (a code list is only read as a whole). By pointer: an insertion
+  // moves pointers only.
+  void Split() const;
+  mutable bool split_ = false;
+  mutable std::vector<std::unique_ptr<ReferenceLine>> lines_;
 };
 
 class ReferenceStore {

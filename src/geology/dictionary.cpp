@@ -42,15 +42,28 @@ std::vector<std::string> RecordFields(const ReferenceLine& line) {
   return fields;
 }
 
+// The numeric value of a code text; plain digits, the usual case, are read directly.
+double CodeValue(std::string_view text) {
+  if (text.empty() || text.size() > 9) return NumVal(text);
+  long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return NumVal(text);
+    value = value * 10 + (c - '0');
+  }
+  return static_cast<double>(value);
+}
+
 // The code value of a supplement line: the numeric value of its first four characters. A number
 // is made of single-byte characters, so the first four bytes give the same value.
-double LineCode(const ReferenceLine& line) { return NumVal(std::string_view(line.raw()).substr(0, 4)); }
+double LineCode(const ReferenceLine& line) { return CodeValue(std::string_view(line.raw()).substr(0, 4)); }
 
 // What the dictionary work needs to find a name and give a new code without reading the files
 // again: built from the store's copies of both files, and kept equal to them by every addition.
 // Names are kept as CP932 bytes, so the files need no decoding beyond the records that are used.
 struct DictionaryIndex {
   bool built = false;
+  ReferenceFile* activeFile = nullptr;      // the store's KISHITU.TXT and XKISHITU.TXT
+  ReferenceFile* supplementFile = nullptr;
   // name -> its first record. The store keeps each line at one address for its lifetime, so the
   // names and the records are referred to, not copied.
   std::unordered_map<std::string_view, const ReferenceLine*> active;
@@ -67,7 +80,7 @@ struct DictionaryIndex {
   // characters: a code is free only when no reading of a line gives it.
   void TakeCodesOf(const ReferenceLine& line) {
     if (line.blank()) return;
-    Take(NumVal(line.RawField(0)));
+    Take(CodeValue(line.RawField(0)));
     Take(LineCode(line));
   }
   void NoteActive(const ReferenceLine& line) {
@@ -79,7 +92,9 @@ struct DictionaryIndex {
     if (!line.blank()) supplement.try_emplace(line.RawField(1), &line);
   }
 
-  void Build(const ReferenceFile& activeFile, const ReferenceFile& supplementFile) {
+  void Build(ReferenceFile& activeFile, ReferenceFile& supplementFile) {
+    this->activeFile = &activeFile;
+    this->supplementFile = &supplementFile;
     active.reserve(activeFile.lines().size() * 2);
     supplement.reserve(supplementFile.lines().size() * 2);
     for (const ReferenceLine& line : activeFile.lines()) NoteActive(line);
@@ -176,10 +191,10 @@ std::string ResolveGeologyCode(ConversionContext& ctx, std::string_view name, in
   if (n.empty()) return "";
 
   ScopedReference store(ctx);
-  ReferenceFile& active = store->File(kActiveName);
-  ReferenceFile& supplement = store->File(kSupplementName);
   DictionaryIndex& index = store->Table<DictionaryIndex>();
-  if (!index.built) index.Build(active, supplement);
+  if (!index.built) index.Build(store->File(kActiveName), store->File(kSupplementName));
+  ReferenceFile& active = *index.activeFile;
+  ReferenceFile& supplement = *index.supplementFile;
 
   const std::string key = EncodeCp932(n, active.path());
 
