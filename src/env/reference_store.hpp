@@ -11,11 +11,12 @@
 //
 // Contract for callers:
 // - A single conversion (RunRequest::reference == nullptr) makes its own store for its duration.
-// - A batch makes one store, passes it in RunRequest::reference to every run and destroys it at the
-//   end: the lock is then taken once, the files are read once for the whole batch, and every run
-//   sees the additions of the runs before it. Each run calls Commit() when it ends (normally or by
-//   an error), so between two runs the files hold exactly what converting the boreholes one by one
-//   would leave.
+// - A batch makes one store with the locking constructor for the folder it converts with
+//   (RunRequest::patdatPath), passes it in RunRequest::reference to every run and destroys it at
+//   the end: the lock is then taken once, the files are read once for the whole batch, and every
+//   run sees the additions of the runs before it. RunConversion commits the store (and syncs what
+//   it wrote) when the run ends, normally or by an error, so between two runs the files hold
+//   exactly what converting the boreholes one by one would leave.
 // - While a store exists no other converter can take the lock, so nothing else writes the files;
 //   changes made to them by hand while the store lives are not seen.
 // - Not thread-safe: one run at a time uses a store.
