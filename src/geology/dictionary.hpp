@@ -43,9 +43,10 @@ std::string FindKonnyuCode(const ConversionContext& ctx, std::string_view name);
 // new record under a new code, inserted into XKISHITU.TXT before its first code of 4000 or more and
 // appended to KISHITU.TXT. The new code is one more than the largest code below 4000 in front of the
 // insertion point (at least 1000); when KISHITU.TXT or XKISHITU.TXT already holds that code, the
-// smallest free code above it. Appends go in front of a final end mark 0x1A; XKISHITU.TXT is written
-// when the store commits (at the end of the run). `field6` fills field 6 of a new record. Every name added is recorded in
-// ctx.result.dictionaryAdditions and creates PATADD.txt beside the program when missing.
+// smallest free code above it. Both files get their records when the store commits (at the end of
+// the run; appends in front of a final end mark 0x1A). `field6` fills field 6 of a new record. Every
+// name added is recorded in ctx.result.dictionaryAdditions; the first of a run creates PATADD.txt
+// beside the program when missing.
 // Returns "" for a blank name (nothing is read or written). A full range below 4000 raises
 // ConversionError naming XKISHITU.TXT.
 std::string ResolveGeologyCode(ConversionContext& ctx, std::string_view name, int16_t field6);
