@@ -11,8 +11,8 @@
 #include "common/text.hpp"
 #include "driver/destination_guard.hpp"
 #include "driver/run.hpp"
+#include "env/reference_store.hpp"
 #include "geology/dictionary.hpp"
-#include "geology/reference_lock.hpp"
 
 namespace k5vx {
 
@@ -79,7 +79,8 @@ std::string Below(const std::string& root, const std::string& relative) {
   return folder;
 }
 
-BoreholeOutcome ConvertBorehole(Platform& platform, UserInterface& ui, const std::string& patdat,
+BoreholeOutcome ConvertBorehole(Platform& platform, UserInterface& ui, ReferenceStore& reference,
+                                const std::string& patdat,
                                 const std::string& sourceRoot, const std::string& destinationRoot,
                                 const std::string& relative) {
   BoreholeOutcome outcome;
@@ -96,7 +97,7 @@ BoreholeOutcome ConvertBorehole(Platform& platform, UserInterface& ui, const std
   try {
     if (std::optional<fs::path> host = platform.TryResolve(destination)) guard.emplace(*host);
     RunRequest run{source, destination, patdat};
-    run.referenceLocked = true;
+    run.reference = &reference;
     run.resultOnError = &partial;
     RunOutcome done = RunConversion(platform, boreholeUi, run);
     outcome.result = std::move(done.result);
@@ -209,8 +210,8 @@ BatchOutcome RunBatch(Platform& platform, UserInterface& ui, const BatchRequest&
   }
 
   // The dictionary and the legend lists are extended by the boreholes in turn: no other converter
-  // may come between two of them.
-  ReferenceLock lock(platform, ui, request.patdatPath);
+  // may come between two of them, and the reference files are read once for all of them.
+  ReferenceStore reference(platform, ui, request.patdatPath);
   observer.Started(outcome.boreholes);
   outcome.status = BatchStatus::Completed;
   for (size_t i = 0; i < outcome.boreholes.size(); ++i) {
@@ -220,7 +221,7 @@ BatchOutcome RunBatch(Platform& platform, UserInterface& ui, const BatchRequest&
     }
     observer.BoreholeStarting(i, outcome.boreholes[i]);
     outcome.outcomes.push_back(
-        ConvertBorehole(platform, ui, request.patdatPath, source, destination, outcome.boreholes[i]));
+        ConvertBorehole(platform, ui, reference, request.patdatPath, source, destination, outcome.boreholes[i]));
     observer.BoreholeFinished(i, outcome.outcomes.back());
   }
   return outcome;

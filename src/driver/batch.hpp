@@ -1,7 +1,7 @@
 // A whole project in one run: every borehole folder below a source root is converted into the same
 // relative path below a destination root, one after the other, exactly as single conversions in the
 // same order would convert them. The batch holds the reference-data lock from the first borehole to
-// the last, goes on past a borehole that is refused or fails (its destination folder is put back as
+// the last and reads the reference data once (one ReferenceStore for every run), goes on past a borehole that is refused or fails (its destination folder is put back as
 // it was), and stops between two boreholes when the front end asks it to.
 #pragma once
 
