@@ -4,7 +4,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -99,39 +101,70 @@ void FindItemCodes(std::vector<ItemRecord>& records, const std::array<std::strin
 // Decimal text of a number in three columns (a positive number's text begins with a blank).
 std::string ThreeColumns(const std::string& field) { return RightAlign(DecimalTextF(NumValF(field)), 3); }
 
-void WriteLine(LineWriter& out, int counter, const ItemRecord& rec,
-               const std::vector<std::pair<double, std::string>>& fieldThreeNames,
-               const std::vector<std::string>& targets, const std::array<int16_t, kColumns>& columns) {
-  // A field-3 code that L23.txt lacks leaves the name empty.
-  std::string fieldThreeName;
-  const double code = NumVal(rec.f[3]);
-  for (const auto& [c, name] : fieldThreeNames) {
-    if (c == code) {
-      fieldThreeName = name;
-      break;
-    }
+// What the lines of X6.txt share: the names of the field-3 codes and the target items, each
+// encoded once when it is first written.
+class LineParts {
+ public:
+  LineParts(const std::vector<std::pair<double, std::string>>& fieldThreeNames, const std::vector<std::string>& targets,
+            const std::string& label)
+      : fieldThreeNames_(fieldThreeNames), targets_(targets), encodedTargets_(targets.size()), label_(label) {
+    // A code that L23.txt holds twice takes its first name.
+    for (size_t i = 0; i < fieldThreeNames.size(); ++i) fieldThreeIndex_.emplace(fieldThreeNames[i].first, i);
   }
 
-  std::array<std::string, 69> o{};  // output fields 2 to 68
-  o[2] = rec.f[2];
-  o[3] = rec.f[3];
-  o[4] = fieldThreeName;
-  o[5] = FormatFixed2(7, rec.depth);
-  o[6] = FormatFixed2(7, NumValF(rec.f[5]));
-  o[7] = ThreeColumns(rec.f[6]);
-  o[8] = ThreeColumns(rec.f[7]);
-  for (int s = 1; s <= kColumns; ++s) {
-    o[48 + s] = std::string(9, ' ');
-    const int16_t k = columns[s - 1];
-    if (k == kNoCode) continue;
-    if (std::find(rec.codes.begin(), rec.codes.end(), k) == rec.codes.end()) continue;
-    o[8 + s] = RightAlign(std::to_string(k), 2);
-    o[28 + s] = targets[k - 1];
-    o[48 + s] = "        1";
+  // The CP932 bytes of the name of a field-3 code ("" when L23.txt lacks the code).
+  const std::string& FieldThreeName(double code) {
+    static const std::string kNone;
+    const auto it = fieldThreeIndex_.find(code);
+    if (it == fieldThreeIndex_.end()) return kNone;
+    std::optional<std::string>& encoded = encodedFieldThree_[it->second];
+    if (!encoded) encoded = EncodeCp932(fieldThreeNames_[it->second].second, label_);
+    return *encoded;
   }
 
-  out.Write(LineNumberColumn(counter));
-  for (int i = 2; i <= 68; ++i) out.Write(",").Write(o[i]);
+  // The CP932 bytes of target item k (1-based).
+  const std::string& Target(int k) {
+    std::optional<std::string>& encoded = encodedTargets_[static_cast<size_t>(k - 1)];
+    if (!encoded) encoded = EncodeCp932(targets_[static_cast<size_t>(k - 1)], label_);
+    return *encoded;
+  }
+
+ private:
+  const std::vector<std::pair<double, std::string>>& fieldThreeNames_;
+  const std::vector<std::string>& targets_;
+  std::unordered_map<double, size_t> fieldThreeIndex_;
+  std::unordered_map<size_t, std::optional<std::string>> encodedFieldThree_;
+  std::vector<std::optional<std::string>> encodedTargets_;
+  const std::string& label_;
+};
+
+// One line of X6.txt: the line number, fields 2 to 8, then per column its item code (2 columns),
+// its item name and its flag (9 columns: "1" for a flagged item, blanks otherwise), as three
+// groups of 20 columns.
+void WriteLine(LineWriter& out, int counter, const ItemRecord& rec, LineParts& parts,
+               const std::array<int16_t, kColumns>& columns) {
+  std::array<bool, kColumns> present{};
+  for (int s = 0; s < kColumns; ++s) {
+    const int16_t k = columns[static_cast<size_t>(s)];
+    present[static_cast<size_t>(s)] =
+        k != kNoCode && std::find(rec.codes.begin(), rec.codes.end(), k) != rec.codes.end();
+  }
+
+  out.WriteRaw(LineNumberColumn(counter)).WriteRaw(",").Write(rec.f[2]).WriteRaw(",").Write(rec.f[3]);
+  out.WriteRaw(",").WriteRaw(parts.FieldThreeName(NumVal(rec.f[3])));
+  out.WriteRaw(",").WriteRaw(FormatFixed2(7, rec.depth));
+  out.WriteRaw(",").WriteRaw(FormatFixed2(7, NumValF(rec.f[5])));
+  out.WriteRaw(",").WriteRaw(ThreeColumns(rec.f[6]));
+  out.WriteRaw(",").WriteRaw(ThreeColumns(rec.f[7]));
+  for (int s = 0; s < kColumns; ++s) {
+    out.WriteRaw(",");
+    if (present[static_cast<size_t>(s)]) out.WriteRaw(RightAlign(std::to_string(columns[static_cast<size_t>(s)]), 2));
+  }
+  for (int s = 0; s < kColumns; ++s) {
+    out.WriteRaw(",");
+    if (present[static_cast<size_t>(s)]) out.WriteRaw(parts.Target(columns[static_cast<size_t>(s)]));
+  }
+  for (int s = 0; s < kColumns; ++s) out.WriteRaw(present[static_cast<size_t>(s)] ? ",        1" : ",         ");
   out.EndLine();
 }
 
@@ -206,13 +239,14 @@ void ConvertX6(ConversionContext& ctx) {
   // none of its records.
   const std::string output = ctx.DestDir + "X6.txt";
   LineWriter out(output);
+  LineParts parts(fieldThreeNames, targets, output);
   int counter = 0;
   std::array<size_t, 2> next{0, 0};
   for (float d : distinct) {
     for (int s = 0; s < 2; ++s) {
       const auto& records = streams[s].records;
       while (next[s] < records.size() && records[next[s]].depth <= d)
-        WriteLine(out, ++counter, records[next[s]++], fieldThreeNames, targets, columns);
+        WriteLine(out, ++counter, records[next[s]++], parts, columns);
     }
   }
   CommitOutput(ctx, output, out);
