@@ -46,6 +46,9 @@ def fresh_copy(generated, run):
         os.makedirs(os.path.join(run, d))
     with open(os.path.join(run, "sys", "Patdat.ini"), "wb") as f:
         f.write(("[PATDAT]\r\n%s/\r\n" % os.path.join(run, "INI")).encode())
+    # The copy reaches the disk before the timed process starts: a conversion ends with a sync of
+    # the file system, which would otherwise write out the preparation as well and be charged for it.
+    os.sync()
 
 
 def convert(args, run):

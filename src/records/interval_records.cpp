@@ -126,8 +126,8 @@ void ConvertX7(ConversionContext& ctx) {
       break;
     }
     for (int i = 1; i <= 68; ++i) {
-      if (i > 1) out.Write(",");
-      out.Write(col[i]);
+      if (i > 1) out.WriteRaw(",");
+      if (!col[i].empty()) out.Write(col[i]);
     }
     out.EndLine();
   }

@@ -28,7 +28,11 @@ std::string LineNumberColumn(int counter) { return RightAlign(std::to_string(cou
 
 std::string RecordLoop::Prefix() {
   ++lineCount_;
-  return LineNumberColumn(lineCount_) + "," + RightAlign(Fld(2), 7) + ",";
+  std::string prefix = LineNumberColumn(lineCount_);
+  prefix += ',';
+  prefix += RightAlign(Fld(2), 7);
+  prefix += ',';
+  return prefix;
 }
 
 }  // namespace k5vx
