@@ -122,6 +122,24 @@ class LineParts {
     return *encoded;
   }
 
+  // The 60 item columns of a line whose items fill the columns of `present` (bit s for column
+  // s + 1), each column led by its comma; made once for each such set.
+  const std::string& Columns(uint32_t present, const std::array<int16_t, kColumns>& columns) {
+    if (const auto it = columnTexts_.find(present); it != columnTexts_.end()) return it->second;
+    std::string text;
+    const auto filled = [present](int s) { return (present >> s & 1u) != 0; };
+    for (int s = 0; s < kColumns; ++s) {
+      text += ',';
+      if (filled(s)) text += RightAlign(std::to_string(columns[static_cast<size_t>(s)]), 2);
+    }
+    for (int s = 0; s < kColumns; ++s) {
+      text += ',';
+      if (filled(s)) text += Target(columns[static_cast<size_t>(s)]);
+    }
+    for (int s = 0; s < kColumns; ++s) text += filled(s) ? ",        1" : ",         ";
+    return columnTexts_.emplace(present, std::move(text)).first->second;
+  }
+
   // The CP932 bytes of target item k (1-based).
   const std::string& Target(int k) {
     std::optional<std::string>& encoded = encodedTargets_[static_cast<size_t>(k - 1)];
@@ -135,6 +153,7 @@ class LineParts {
   std::unordered_map<double, size_t> fieldThreeIndex_;
   std::unordered_map<size_t, std::optional<std::string>> encodedFieldThree_;
   std::vector<std::optional<std::string>> encodedTargets_;
+  std::unordered_map<uint32_t, std::string> columnTexts_;
   const std::string& label_;
 };
 
@@ -143,11 +162,11 @@ class LineParts {
 // groups of 20 columns.
 void WriteLine(LineWriter& out, int counter, const ItemRecord& rec, LineParts& parts,
                const std::array<int16_t, kColumns>& columns) {
-  std::array<bool, kColumns> present{};
+  // Which columns the record's items fill (bit s for column s + 1).
+  uint32_t present = 0;
   for (int s = 0; s < kColumns; ++s) {
     const int16_t k = columns[static_cast<size_t>(s)];
-    present[static_cast<size_t>(s)] =
-        k != kNoCode && std::find(rec.codes.begin(), rec.codes.end(), k) != rec.codes.end();
+    if (k != kNoCode && std::find(rec.codes.begin(), rec.codes.end(), k) != rec.codes.end()) present |= 1u << s;
   }
 
   out.WriteRaw(LineNumberColumn(counter)).WriteRaw(",").Write(rec.f[2]).WriteRaw(",").Write(rec.f[3]);
@@ -156,16 +175,7 @@ void WriteLine(LineWriter& out, int counter, const ItemRecord& rec, LineParts& p
   out.WriteRaw(",").WriteRaw(FormatFixed2(7, NumValF(rec.f[5])));
   out.WriteRaw(",").WriteRaw(ThreeColumns(rec.f[6]));
   out.WriteRaw(",").WriteRaw(ThreeColumns(rec.f[7]));
-  for (int s = 0; s < kColumns; ++s) {
-    out.WriteRaw(",");
-    if (present[static_cast<size_t>(s)]) out.WriteRaw(RightAlign(std::to_string(columns[static_cast<size_t>(s)]), 2));
-  }
-  for (int s = 0; s < kColumns; ++s) {
-    out.WriteRaw(",");
-    if (present[static_cast<size_t>(s)]) out.WriteRaw(parts.Target(columns[static_cast<size_t>(s)]));
-  }
-  for (int s = 0; s < kColumns; ++s) out.WriteRaw(present[static_cast<size_t>(s)] ? ",        1" : ",         ");
-  out.EndLine();
+  out.WriteRaw(parts.Columns(present, columns)).EndLine();
 }
 
 }  // namespace
