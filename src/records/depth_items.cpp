@@ -93,8 +93,14 @@ void FindItemCodes(std::vector<ItemRecord>& records, const std::array<std::strin
   for (ItemRecord& rec : records) {
     // The flags: trimmed, then padded or cut to 15 characters; "1" marks an item.
     const std::string flags = TrimBlanks(rec.f[8]);
-    for (int j = 1; j <= kItems; ++j)
-      if (MidChars(flags, j, 1) == "1" && itemCode[j - 1] != 0) rec.codes.push_back(itemCode[j - 1]);
+    // Character j of the flags (a character is a UTF-8 sequence: its first byte and the
+    // continuation bytes after it).
+    size_t i = 0;
+    for (int j = 1; j <= kItems && i < flags.size(); ++j) {
+      const size_t start = i++;
+      while (i < flags.size() && (static_cast<unsigned char>(flags[i]) & 0xC0) == 0x80) ++i;
+      if (i - start == 1 && flags[start] == '1' && itemCode[j - 1] != 0) rec.codes.push_back(itemCode[j - 1]);
+    }
   }
 }
 
