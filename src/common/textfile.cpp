@@ -94,16 +94,6 @@ LineWriter& LineWriter::WriteNumber(double value) {
   return *this;
 }
 
-LineWriter& LineWriter::WriteRaw(std::string_view cp932Bytes) {
-  bytes_.append(cp932Bytes);
-  return *this;
-}
-
-LineWriter& LineWriter::EndLine() {
-  bytes_ += "\r\n";
-  return *this;
-}
-
 LineWriter& LineWriter::Line(std::string_view text) { return Write(text).EndLine(); }
 
 std::string QuotedField(std::string_view field) {

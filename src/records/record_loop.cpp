@@ -15,12 +15,10 @@ bool RecordLoop::Open() {
 
 bool RecordLoop::Next() {
   if (!reader_) return false;
-  std::optional<Record> rec = reader_->ReadRecord(fieldCount_);
-  if (!rec) {
+  if (!reader_->ReadRecordInto(record_, fieldCount_)) {
     reader_.reset();
     return false;
   }
-  record_ = std::move(*rec);
   return true;
 }
 
