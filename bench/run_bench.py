@@ -4,7 +4,7 @@
     run_bench.py --k5vx build/release/k5vx --baseline build/release/bench/k5vx_bench_baseline
 
 For each case a dataset is generated once (bench/gen_dataset.py); every timed run then starts on a
-fresh copy of it (the copying is not timed):
+fresh copy of it, written out to disk before the run (the copying is not timed):
   - `k5vx convert` from start to end (the source folder under drive C:, the destination under D:);
   - the baseline: one process that copies the source folder into the destination and reads every
     file of the reference folder once.
