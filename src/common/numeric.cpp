@@ -174,9 +174,12 @@ std::optional<std::string_view> PlainNumber(std::string_view text) {
   bool anyDigit = false;
   bool point = false;
   for (; i < text.size(); ++i) {
-    if (IsDigit(text[i])) anyDigit = true;
-    else if (text[i] == '.' && !point) point = true;
-    else return std::nullopt;
+    if (IsDigit(text[i]))
+      anyDigit = true;
+    else if (text[i] == '.' && !point)
+      point = true;
+    else
+      return std::nullopt;
   }
   if (!anyDigit) return std::nullopt;
   return text.substr(start);

@@ -111,8 +111,8 @@ std::string ThreeColumns(const std::string& field) { return RightAlign(DecimalTe
 // encoded once when it is first written.
 class LineParts {
  public:
-  LineParts(const std::vector<std::pair<double, std::string>>& fieldThreeNames, const std::vector<std::string>& targets,
-            const std::string& label)
+  LineParts(const std::vector<std::pair<double, std::string>>& fieldThreeNames,
+            const std::vector<std::string>& targets, const std::string& label)
       : fieldThreeNames_(fieldThreeNames), targets_(targets), encodedTargets_(targets.size()), label_(label) {
     // A code that L23.txt holds twice takes its first name.
     for (size_t i = 0; i < fieldThreeNames.size(); ++i) fieldThreeIndex_.emplace(fieldThreeNames[i].first, i);
@@ -172,7 +172,8 @@ void WriteLine(LineWriter& out, int counter, const ItemRecord& rec, LineParts& p
   uint32_t present = 0;
   for (int s = 0; s < kColumns; ++s) {
     const int16_t k = columns[static_cast<size_t>(s)];
-    if (k != kNoCode && std::find(rec.codes.begin(), rec.codes.end(), k) != rec.codes.end()) present |= 1u << s;
+    if (k != kNoCode && std::find(rec.codes.begin(), rec.codes.end(), k) != rec.codes.end())
+      present |= 1u << s;
   }
 
   out.WriteRaw(LineNumberColumn(counter)).WriteRaw(",").Write(rec.f[2]).WriteRaw(",").Write(rec.f[3]);

@@ -1,9 +1,9 @@
 #include "records/interval_records.hpp"
 
 #include <algorithm>
-#include <cstddef>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -130,7 +130,8 @@ void ConvertX7(ConversionContext& ctx) {
     } else {
       const size_t first = 2 * *slot;
       const std::string code = RightAlign(std::to_string(kinds[*slot].code), 2);
-      const std::string_view values[3][2] = {{code, code}, {kinds[*slot].name, kinds[*slot].name}, {rec.f6, rec.f7}};
+      const std::string_view values[3][2] = {
+          {code, code}, {kinds[*slot].name, kinds[*slot].name}, {rec.f6, rec.f7}};
       for (const auto& group : values) {
         for (size_t j = 0; j < 20; ++j) {
           out.WriteRaw(",");
