@@ -11,6 +11,8 @@
 
 namespace k5vx {
 
+class ReferenceStore;  // env/reference_store.hpp
+
 struct CodeName {
   int16_t code = 0;
   std::string name;
@@ -53,6 +55,9 @@ struct ConversionContext {
   std::string DestDir;        // destination folder, ending in "\"
   std::string PatdatPath;     // reference-data folder, ending in a separator, or empty
   std::string IniPatdatPath;  // folder named in Patdat.ini (read once while the run prepares), or empty
+  // The reference data of PatdatPath, read once and held under the lock for the run (set by the
+  // driver). Without it, each use reads the files afresh.
+  ReferenceStore* reference = nullptr;
 
   SoilNameTables soilTables;
   std::vector<CodeName> KonnyuTable;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,8 +101,14 @@ std::vector<std::string> CaseVariants(const fs::path& folder, std::string_view n
   return found;
 }
 
-// Writes all of `bytes` to an open descriptor; returns 0 or the errno of the failure.
-int WriteAll(int fd, std::string_view bytes) {
+// Writes all of `bytes` to an open descriptor; returns 0 or the errno of the failure. An injected
+// fault stores its number of bytes and then fails.
+int WriteAll(int fd, std::string_view bytes, const std::optional<WriteFault>& fault = std::nullopt) {
+  if (fault) {
+    const size_t part = std::min(fault->bytesWritten, bytes.size());
+    if (int err = WriteAll(fd, bytes.substr(0, part))) return err;
+    return fault->error;
+  }
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -337,7 +344,8 @@ int64_t Platform::ProbeLength(std::string_view path) {
   fs::path host = Resolve(path);
   struct stat st;
   if (::stat(host.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) throw FileError("読み込み", Named(path, host), host.string(), Reason(EISDIR));
+    if (!S_ISREG(st.st_mode))
+      throw FileError("読み込み", Named(path, host), host.string(), Reason(S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile));
     return static_cast<int64_t>(st.st_size);
   }
   if (errno != ENOENT) throw FileError("読み込み", Named(path, host), host.string(), Reason(errno));
@@ -464,17 +472,33 @@ std::string Platform::ReadFile(std::string_view path) const {
 
 namespace {
 
+// A target that is a symbolic link to a file stays a link: the file it points to is written, in its
+// own folder and under its own name.
+void FollowLink(fs::path& resolved, fs::path& target, const std::string& operation, const std::string& program) {
+  struct stat link;
+  if (::lstat(resolved.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return;
+  struct stat st;
+  if (::stat(resolved.c_str(), &st) != 0) return;  // a link that leads nowhere is replaced
+  std::error_code ec;
+  fs::path pointed = fs::canonical(resolved, ec);
+  if (ec) throw FileError(operation, program, resolved.string(), Reason(ec.value()));
+  resolved = pointed;
+  target = std::move(pointed);
+}
+
 // Writes `bytes` to a hidden working file in the target's folder and renames it over the target,
 // so the target is never missing or half-written; stale spellings of the name are removed after.
 // The new contents are forced to disk before the rename only when `syncNow`; otherwise the run's
-// one sync at its end makes them durable (Platform::SyncWritten).
+// one sync at its end makes them durable (Platform::SyncWritten). The caller has followed a link
+// already (FollowLink), so the link stays and the file it points to is replaced.
 void WriteAtomically(const fs::path& resolved, const fs::path& target, std::string_view bytes,
                      const std::string& operation, const std::string& program, FolderIndex& index,
-                     bool syncNow) {
+                     bool syncNow, const std::optional<WriteFault>& fault) {
   index.Check(target.parent_path());
   struct stat old;
   bool replacing = ::stat(resolved.c_str(), &old) == 0;
   if (replacing && S_ISDIR(old.st_mode)) throw FileError(operation, program, target.string(), Reason(EISDIR));
+  if (replacing && !S_ISREG(old.st_mode)) throw FileError(operation, program, target.string(), Reason(kNotRegularFile));
 
   fs::path work;
   int fd = -1;
@@ -487,7 +511,7 @@ void WriteAtomically(const fs::path& resolved, const fs::path& target, std::stri
   }
   if (fd < 0) throw FileError(operation, program, target.string(), Reason(errno));
 
-  int err = WriteAll(fd, bytes);
+  int err = WriteAll(fd, bytes, fault);
   if (!err && replacing && ::fchmod(fd, old.st_mode & 07777) != 0) err = errno;
   if (!err && syncNow && ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && !err) err = errno;
@@ -511,11 +535,18 @@ void WriteAtomically(const fs::path& resolved, const fs::path& target, std::stri
 
 }  // namespace
 
+std::optional<WriteFault> Platform::TakeFault(const fs::path& name) {
+  if (!writeFault_ || !EqualsIgnoreCase(writeFault_->fileName, name.filename().string())) return std::nullopt;
+  return writeFault_;
+}
+
 void Platform::WriteFile(std::string_view path, std::string_view bytes, Sync sync) {
   fs::path resolved = Resolve(path);
-  const fs::path target = TargetSpelling(resolved, path);
+  fs::path target = TargetSpelling(resolved, path);
+  const std::string program = Named(path, resolved);
+  FollowLink(resolved, target, "書き込み", program);
   NoteWritten(target);
-  WriteAtomically(resolved, target, bytes, "書き込み", Named(path, resolved), index_, sync == Sync::Now);
+  WriteAtomically(resolved, target, bytes, "書き込み", program, index_, sync == Sync::Now, TakeFault(resolved));
 }
 
 void Platform::NoteWritten(const fs::path& hostFile) { writtenFolders_.insert(hostFile.parent_path()); }
@@ -540,16 +571,77 @@ void Platform::SyncWritten() {
   }
 }
 
+namespace {
+
+// Opens an existing regular file (or creates one) for writing without waiting on a pipe; returns
+// the descriptor, or -1 with `err` set (kNotRegularFile for a pipe, a device or a folder).
+int OpenRegularForWriting(const fs::path& host, int flags, int& err) {
+  int fd = ::open(host.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd < 0) {
+    // A pipe without a reader refuses a non-blocking open (ENXIO); a folder cannot be opened to write.
+    struct stat st;
+    err = (::stat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) ? kNotRegularFile : errno;
+    return -1;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    err = kNotRegularFile;
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
 void Platform::AppendFile(std::string_view path, std::string_view bytes) {
   fs::path host = Resolve(path);
   NoteWritten(host);
   index_.Check(host.parent_path());
-  int fd = ::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) throw FileError("書き込み", Named(path, host), host.string(), Reason(errno));
+  int err = 0;
+  int fd = OpenRegularForWriting(host, O_WRONLY | O_APPEND | O_CREAT, err);
+  if (fd < 0) throw FileError("書き込み", Named(path, host), host.string(), Reason(err));
   index_.Added(host.parent_path(), host.filename().string());
-  int err = WriteAll(fd, bytes);
+  err = WriteAll(fd, bytes, TakeFault(host));
   if (::close(fd) != 0 && !err) err = errno;
   if (err) throw FileError("書き込み", Named(path, host), host.string(), Reason(err));
+}
+
+void Platform::ReplaceTail(std::string_view path, int64_t offset, std::string_view bytes,
+                           const std::optional<fs::path>& resolved) {
+  const fs::path host = resolved ? *resolved : Resolve(path);
+  auto program = [&] { return Named(path, host); };
+  NoteWritten(host);
+  int err = 0;
+  int fd = OpenRegularForWriting(host, O_RDWR, err);
+  if (fd < 0) throw FileError("書き込み", program(), host.string(), Reason(err));
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || offset < 0 || offset > st.st_size) {
+    err = offset < 0 || offset > st.st_size ? EINVAL : errno;
+    ::close(fd);
+    throw FileError("書き込み", program(), host.string(), Reason(err));
+  }
+  // The bytes that the new ones cover, to put back when the write fails.
+  std::string old(static_cast<size_t>(st.st_size - offset), '\0');
+  if (!old.empty() && ::pread(fd, old.data(), old.size(), offset) != static_cast<ssize_t>(old.size())) {
+    err = EIO;
+    ::close(fd);
+    throw FileError("書き込み", program(), host.string(), Reason(err));
+  }
+  if (::lseek(fd, offset, SEEK_SET) < 0) err = errno;
+  if (!err) err = WriteAll(fd, bytes, TakeFault(host));
+  const off_t end = offset + static_cast<off_t>(bytes.size());
+  if (!err && end < st.st_size && ::ftruncate(fd, end) != 0) err = errno;
+  if (err) {
+    // Back to the length and the bytes the file had: a cut record must never stay behind.
+    bool restored = ::ftruncate(fd, st.st_size) == 0;
+    if (restored && !old.empty()) restored = ::pwrite(fd, old.data(), old.size(), offset) == static_cast<ssize_t>(old.size());
+    ::close(fd);
+    std::string reason = Reason(err);
+    if (!restored) reason += " (元の内容に戻せませんでした)";
+    throw FileError("書き込み", program(), host.string(), reason);
+  }
+  if (::close(fd) != 0) throw FileError("書き込み", program(), host.string(), Reason(errno));
 }
 
 void Platform::CreateEmpty(std::string_view path) {
@@ -605,9 +697,11 @@ void Platform::CopyFile(std::string_view from, std::string_view to) {
   std::string bytes;
   if (int err = ReadAll(source, bytes)) throw FileError("コピー", Named(from, source), source.string(), Reason(err));
   fs::path resolved = Resolve(to);
-  const fs::path target = TargetSpelling(resolved, to);
+  fs::path target = TargetSpelling(resolved, to);
+  const std::string program = Named(to, resolved);
+  FollowLink(resolved, target, "コピー", program);
   NoteWritten(target);
-  WriteAtomically(resolved, target, bytes, "コピー", Named(to, resolved), index_, false);
+  WriteAtomically(resolved, target, bytes, "コピー", program, index_, false, TakeFault(resolved));
 }
 
 void Platform::CopyFileInto(std::string_view fromFolder, std::string_view name, std::string_view toFolder) {
@@ -618,7 +712,8 @@ void Platform::CopyFileInto(std::string_view fromFolder, std::string_view name, 
   fs::path resolved = ResolveName(toFolder, name, "コピー");
   const fs::path target = resolved.parent_path() / std::string(name);
   NoteWritten(target);
-  WriteAtomically(resolved, target, bytes, "コピー", Named(Join(toFolder, DisplayName(name)), resolved), index_, false);
+  WriteAtomically(resolved, target, bytes, "コピー", Named(Join(toFolder, DisplayName(name)), resolved), index_, false,
+                  TakeFault(resolved));
 }
 
 std::optional<EntryKind> Platform::KindIn(std::string_view folder, std::string_view name) const {
@@ -735,6 +830,32 @@ bool Platform::GoodDrive(char letter) const {
   if (!folder) return false;
   struct stat st;
   return ::stat(folder->c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(folder->c_str(), R_OK | X_OK) == 0;
+}
+
+int Platform::RemoveStaleWorkFiles(std::string_view folder) {
+  std::optional<fs::path> host = TryResolve(folder);
+  if (!host) return 0;
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(*host, ec), end; !ec && it != end; it.increment(ec)) {
+    // Working files read ".<name>.k5vx-<process id>-<number>".
+    const std::string name = it->path().filename().string();
+    if (name.size() < 2 || name.front() != '.') continue;
+    const size_t mark = name.rfind(".k5vx-");
+    if (mark == std::string::npos || mark == 0) continue;
+    const std::string rest = name.substr(mark + 6);
+    const size_t dash = rest.find('-');
+    if (dash == std::string::npos || dash == 0 || dash + 1 == rest.size()) continue;
+    if (rest.find_first_not_of("0123456789-") != std::string::npos || rest.find('-', dash + 1) != std::string::npos)
+      continue;
+    const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
+    if (pid <= 0 || pid == static_cast<long>(::getpid())) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // still running
+    struct stat st;
+    if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 bool Platform::SetCurrentDrive(char letter) {

@@ -59,6 +59,16 @@ class DriveMap {
 // True when the text begins with a drive letter and a colon.
 bool IsWindowsForm(std::string_view path);
 
+// A write fault for tests: every write to a file of this name (any case; the file itself, or the
+// working file that replaces it) stores `bytesWritten` bytes and then fails with `error`, as on a
+// full disk, until the fault is cleared.
+struct WriteFault {
+  std::string fileName;
+  size_t bytesWritten = 0;
+  int error = 28;  // ENOSPC
+};
+
+
 // A file or folder name as UTF-8 for messages and lists: a valid UTF-8 name as it is, else the name
 // decoded as CP932 (names unpacked from archives made on Windows), else the name with every byte
 // that is not printable ASCII written as "\xNN".
@@ -139,18 +149,28 @@ class Platform {
   bool IsDirectory(std::string_view path) const;
 
   // ---- whole files -----------------------------------------------------------------------------
-  std::string ReadFile(std::string_view path) const;  // raw bytes; FileError when missing/unreadable
+  // Raw bytes; FileError when missing, unreadable or not a regular file (a pipe or a device is
+  // never opened for reading, so it cannot block the run or feed it without end).
+  std::string ReadFile(std::string_view path) const;
   // Durability. Every file the run writes appears whole: it is written to a working file beside it
   // and renamed into place. What the run wrote, renamed, appended or removed is forced to disk once,
   // by SyncWritten at the end of the run (one sync per file system, not one per file). Sync::Now
   // forces a file's new contents to disk before they replace the old ones, for files whose loss in
   // a crash would cost more than the run (the reference data).
   enum class Sync { AtRunEnd, Now };
-  // Creates or replaces the file atomically (a working file beside it, then renamed over it).
+  // Creates or replaces the file atomically (a working file beside it, then renamed over it). A
+  // symbolic link is followed: the file it points to is replaced and the link stays. A path that
+  // exists but is no regular file raises FileError.
   void WriteFile(std::string_view path, std::string_view bytes, Sync sync = Sync::AtRunEnd);
   // Forces to disk everything written since the last call (FileError when that fails).
   void SyncWritten();
   void AppendFile(std::string_view path, std::string_view bytes);  // creates the file when missing
+  // Replaces the bytes of an existing regular file from `offset` (at most its length) to its end
+  // by `bytes`, in place (through a symbolic link, on the file it points to). All or nothing: when
+  // the write fails, the file gets back its length and the bytes it had, and FileError is raised.
+  // `host`, when given, is the path's host file as Resolve gave it before (spares resolving again).
+  void ReplaceTail(std::string_view path, int64_t offset, std::string_view bytes,
+                   const std::optional<fs::path>& host = std::nullopt);
   void CreateEmpty(std::string_view path);  // truncates when present; other spellings go
   void DeleteFile(std::string_view path);                           // FileError when it fails
   bool DeleteIfExists(std::string_view path);
@@ -187,6 +207,17 @@ class Platform {
   int32_t DCount(std::string_view folder) const { return static_cast<int32_t>(ListDirs(folder).size()); }
   // The drive is mapped and its folder can be read.
   bool GoodDrive(char letter) const;
+
+  // ---- working files -----------------------------------------------------------------------------
+  // Removes the working files that WriteFile makes (hidden, named after the target and the process)
+  // left in `folder` by processes that no longer run; returns how many went. Call it only while no
+  // other converter can be writing in the folder (under the reference-data lock).
+  int RemoveStaleWorkFiles(std::string_view folder);
+
+  // ---- tests -------------------------------------------------------------------------------------
+  // Makes the matching writes fail (see WriteFault).
+  void InjectWriteFault(WriteFault fault) { writeFault_ = std::move(fault); }
+  void ClearWriteFault() { writeFault_.reset(); }
 
   // ---- places ----------------------------------------------------------------------------------
   const fs::path& SysDir() const { return systemDir_; }
@@ -235,7 +266,11 @@ class Platform {
   // Remembers the folder of a file being written, renamed or removed, for SyncWritten.
   void NoteWritten(const fs::path& hostFile);
 
+  // The injected fault when it concerns the file named `name`.
+  std::optional<WriteFault> TakeFault(const fs::path& name);
+
   DriveMap drives_;
+  std::optional<WriteFault> writeFault_;
   std::set<fs::path> writtenFolders_;
   fs::path systemDir_;
   fs::path programDir_;

@@ -10,10 +10,18 @@
 
 namespace k5vx {
 
+class ReferenceStore;  // env/reference_store.hpp
+
 struct RunRequest {
   std::string sourceText;       // the source folder as typed (Text2)
   std::string destinationText;  // the destination folder as typed (Text1)
   std::string patdatPath;       // the reference-data folder found at start-up
+  // The reference data of a batch: when set (for the folder `patdatPath`), the run uses this store,
+  // whose lock is held and whose files are read, and does not take the lock itself; it commits the
+  // store's pending writes when it ends, normally or by an error, so the next run of the batch finds
+  // the files as converting one borehole at a time leaves them. When null, the run makes its own
+  // store (and takes the lock) for its duration.
+  ReferenceStore* reference = nullptr;
 };
 
 enum class RunStatus { Converted, Refused };

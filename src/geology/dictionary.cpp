@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "common/errors.hpp"
 #include "common/numeric.hpp"
 #include "common/text.hpp"
 #include "common/textfile.hpp"
+#include "env/reference_store.hpp"
 
 namespace k5vx {
 
@@ -15,59 +18,8 @@ namespace {
 
 constexpr int kDictionaryFields = 6;
 const char* const kAddOperation = "地質辞書への追加";
-
-// One line of a dictionary file without its line end: as stored, and as text.
-struct DictionaryLine {
-  std::string raw;
-  std::string text;
-  bool blank() const { return raw.find_first_not_of(' ') == std::string::npos; }
-};
-
-// Splits a CP932 file into lines (CR LF, LF or CR end a line). A final end-of-file mark 0x1A is
-// not a line. The whole file is checked for valid CP932 first, so an error names the right line.
-std::vector<DictionaryLine> ReadDictionaryLines(const std::string& bytes, const std::string& label) {
-  { TextReader check(bytes, label); }
-  std::string_view data(bytes);
-  if (!data.empty() && data.back() == '\x1A') data.remove_suffix(1);
-
-  std::vector<DictionaryLine> lines;
-  size_t pos = 0;
-  while (pos < data.size()) {
-    size_t end = data.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = data.size();
-    std::string raw(data.substr(pos, end - pos));
-    std::string text = DecodeCp932(raw, label);
-    lines.push_back(DictionaryLine{std::move(raw), std::move(text)});
-    pos = end;
-    if (pos < data.size() && data[pos] == '\r') {
-      ++pos;
-      if (pos < data.size() && data[pos] == '\n') ++pos;
-    } else if (pos < data.size() && data[pos] == '\n') {
-      ++pos;
-    }
-  }
-  return lines;
-}
-
-// The six fields of a record line, read with the delimited-field reader.
-std::vector<std::string> RecordFields(const DictionaryLine& line, const std::string& label) {
-  TextReader reader(line.raw, label);
-  std::vector<std::string> fields;
-  for (int i = 0; i < kDictionaryFields; ++i) fields.push_back(reader.ReadField());
-  return fields;
-}
-
-// The fields of the first record whose name (field 2) equals `name`. Only lines whose text holds
-// the name at all can match, so only those are read field by field.
-std::optional<std::vector<std::string>> FindRecord(const std::vector<DictionaryLine>& lines,
-                                                   const std::string& name, const std::string& label) {
-  for (const DictionaryLine& line : lines) {
-    if (line.text.find(name) == std::string::npos) continue;
-    std::vector<std::string> fields = RecordFields(line, label);
-    if (fields[1] == name) return fields;
-  }
-  return std::nullopt;
-}
+const char* const kActiveName = "KISHITU.TXT";
+const char* const kSupplementName = "XKISHITU.TXT";
 
 // The rightmost four characters of "0000" followed by the number's digits.
 std::string FourDigits(long value) { return RightChars("0000" + std::to_string(value), 4); }
@@ -83,20 +35,100 @@ std::string RecordLine(const std::vector<std::string>& fields, const std::string
   return line.bytes();
 }
 
-bool EndsWithLineEnd(const std::string& bytes) {
-  return bytes.empty() || bytes.back() == '\n' || bytes.back() == '\r';
+// The six fields of a record line.
+std::vector<std::string> RecordFields(const ReferenceLine& line) {
+  std::vector<std::string> fields;
+  for (int i = 0; i < kDictionaryFields; ++i) fields.push_back(line.Field(static_cast<size_t>(i)));
+  return fields;
 }
 
-// Appends one record line; a file whose last line lacks its line end gets one first.
-void AppendRecord(Platform& platform, const std::string& path, const std::string& existing,
-                  const std::string& recordBytes) {
-  platform.AppendFile(path, EndsWithLineEnd(existing) ? recordBytes : "\r\n" + recordBytes);
+// The numeric value of a code text; plain digits, the usual case, are read directly.
+double CodeValue(std::string_view text) {
+  if (text.empty() || text.size() > 9) return NumVal(text);
+  long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return NumVal(text);
+    value = value * 10 + (c - '0');
+  }
+  return static_cast<double>(value);
 }
 
-// The code value of a supplement line: the numeric value of its first four characters.
-double LineCode(const DictionaryLine& line) { return NumVal(LeftChars(line.text, 4)); }
+// The code value of a supplement line: the numeric value of its first four characters. A number
+// is made of single-byte characters, so the first four bytes give the same value.
+double LineCode(const ReferenceLine& line) { return CodeValue(std::string_view(line.raw()).substr(0, 4)); }
 
+// What the dictionary work needs to find a name and give a new code without reading the files
+// again: built from the store's copies of both files, and kept equal to them by every addition.
+// Names are kept as CP932 bytes, so the files need no decoding beyond the records that are used.
+struct DictionaryIndex {
+  bool built = false;
+  ReferenceFile* activeFile = nullptr;      // the store's KISHITU.TXT and XKISHITU.TXT
+  ReferenceFile* supplementFile = nullptr;
+  // name -> its first record. The store keeps each line at one address for its lifetime, so the
+  // names and the records are referred to, not copied.
+  std::unordered_map<std::string_view, const ReferenceLine*> active;
+  std::unordered_map<std::string_view, const ReferenceLine*> supplement;
+  std::vector<bool> taken = std::vector<bool>(kCodeRangeEnd, false);     // codes below 4000 either file holds
+  size_t insertAt = 0;  // where a new record goes: before the first supplement code of 4000 or more
+  long largest = 0;     // the largest code below 4000 in front of that point
+
+  void Take(double code) {
+    if (code >= 0 && code < kCodeRangeEnd && code == static_cast<double>(static_cast<long>(code)))
+      taken[static_cast<size_t>(code)] = true;
+  }
+  // A line's code is both the number its code field starts with and that of its first four
+  // characters: a code is free only when no reading of a line gives it.
+  void TakeCodesOf(const ReferenceLine& line) {
+    if (line.blank()) return;
+    Take(CodeValue(line.RawField(0)));
+    Take(LineCode(line));
+  }
+  void NoteActive(const ReferenceLine& line) {
+    TakeCodesOf(line);
+    if (!line.blank()) active.try_emplace(line.RawField(1), &line);
+  }
+  void NoteSupplement(const ReferenceLine& line) {
+    TakeCodesOf(line);
+    if (!line.blank()) supplement.try_emplace(line.RawField(1), &line);
+  }
+
+  void Build(ReferenceFile& activeFile, ReferenceFile& supplementFile) {
+    this->activeFile = &activeFile;
+    this->supplementFile = &supplementFile;
+    active.reserve(activeFile.lines().size() * 2);
+    supplement.reserve(supplementFile.lines().size() * 2);
+    for (const ReferenceLine& line : activeFile.lines()) NoteActive(line);
+    const auto lines = supplementFile.lines();
+    insertAt = lines.size();
+    largest = 0;
+    bool found = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      NoteSupplement(lines[i]);
+      if (found || lines[i].blank()) continue;  // a blank line carries no code
+      const double code = LineCode(lines[i]);
+      if (code >= kCodeRangeEnd) {
+        insertAt = i;
+        found = true;
+      } else if (code >= 0) {
+        largest = std::max(largest, static_cast<long>(code));
+      }
+    }
+    built = true;
+  }
+
+  // The code of a new name: one more than the largest code below 4000 in front of the insertion
+  // point, at least 1000; when that code is taken, the smallest free one above it. 4000 when none
+  // is free.
+  long NewCode() const {
+    long code = std::max<long>(largest + 1, kFirstNewCode);
+    while (code < kCodeRangeEnd && taken[static_cast<size_t>(code)]) ++code;
+    return code;
+  }
+};
+
+// Creates PATADD.txt at the run's first addition; later ones find it made (or already warned).
 void TouchMarker(ConversionContext& ctx) {
+  if (ctx.result.dictionaryAdditions.size() > 1) return;
   std::string marker;
   try {
     marker = Platform::Join(ctx.platform.Display(ctx.platform.ProgramDir()), "PATADD.txt");
@@ -105,10 +137,6 @@ void TouchMarker(ConversionContext& ctx) {
     ctx.Warn("目印ファイル PATADD.txt を作成できません: " + (marker.empty() ? e.file() : marker) + " (" +
              e.reason() + ")");
   }
-}
-
-std::string ReadIfExists(const Platform& platform, const std::string& path) {
-  return platform.IsFile(path) ? platform.ReadFile(path) : std::string();
 }
 
 }  // namespace
@@ -121,15 +149,20 @@ bool KonnyuTableExists(const Platform& platform, const std::string& patdat) {
 
 void LoadKonnyuTable(ConversionContext& ctx, const std::string& patdat) {
   const std::string path = KonnyuTablePath(patdat);
-  if (!ctx.platform.IsFile(path))
+  if (!ctx.platform.Exists(path))
     throw ConversionError("混入物リストの読み込み", path, "ファイルがありません。");
 
+  std::optional<ReferenceStore> own;
+  ReferenceStore* store = ctx.reference;
+  if (!store || store->folder() != patdat) store = &own.emplace(ctx.platform, patdat);
+  const ReferenceFile& file = store->File("KONNYU.TXT");
+
   ctx.KonnyuTable.clear();
-  const auto lines = ReadDictionaryLines(ctx.platform.ReadFile(path), path);
+  const auto lines = file.lines();
   size_t ignored = 0;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].blank()) continue;
-    const std::vector<std::string> fields = RecordFields(lines[i], path);
+    const std::vector<std::string> fields = RecordFields(lines[i]);
     std::optional<int16_t> code = ParseInt16Exact(fields[0]);
     if (!code) {
       ctx.Warn(path + " の " + std::to_string(i + 1) + " 行目: コード「" + fields[0] +
@@ -157,60 +190,47 @@ std::string ResolveGeologyCode(ConversionContext& ctx, std::string_view name, in
   const std::string n = TrimBlanks(name);
   if (n.empty()) return "";
 
-  Platform& platform = ctx.platform;
-  const std::string kishitu = Platform::Join(ctx.PatdatPath, "KISHITU.TXT");
-  const std::string xkishitu = Platform::Join(ctx.PatdatPath, "XKISHITU.TXT");
+  ScopedReference store(ctx);
+  DictionaryIndex& index = store->Table<DictionaryIndex>();
+  if (!index.built) index.Build(store->File(kActiveName), store->File(kSupplementName));
+  ReferenceFile& active = *index.activeFile;
+  ReferenceFile& supplement = *index.supplementFile;
+
+  const std::string key = EncodeCp932(n, active.path());
 
   // The active dictionary: the first record with the name gives the code.
-  const std::string kishituBytes = platform.ReadFile(kishitu);
-  if (auto record = FindRecord(ReadDictionaryLines(kishituBytes, kishitu), n, kishitu))
-    return (*record)[0];
+  if (auto it = index.active.find(key); it != index.active.end()) return it->second->Field(0);
 
-  // The supplement: a name it holds is taken over with its code. A missing supplement is empty.
-  const std::string supplementBytes = ReadIfExists(platform, xkishitu);
-  const auto supplement = ReadDictionaryLines(supplementBytes, xkishitu);
-  if (auto record = FindRecord(supplement, n, xkishitu)) {
-    AppendRecord(platform, kishitu, kishituBytes, RecordLine(*record, kishitu));
-    ctx.result.dictionaryAdditions.push_back(DictionaryAddition{n, (*record)[0], true});
+  // The supplement: a name it holds is taken over with its code.
+  if (auto it = index.supplement.find(key); it != index.supplement.end()) {
+    const std::vector<std::string> record = RecordFields(*it->second);
+    index.NoteActive(active.Append(RecordLine(record, active.path())));
+    store.Finish();
+    ctx.result.dictionaryAdditions.push_back(DictionaryAddition{n, record[0], true});
     TouchMarker(ctx);
-    return (*record)[0];
+    return record[0];
   }
 
   // A new name: it goes before the first supplement line with a code of 4000 or more, under one
-  // more than the largest code below 4000 met before that point, and at least 1000.
-  size_t insertAt = supplement.size();
-  long largest = 0;
-  for (size_t i = 0; i < supplement.size(); ++i) {
-    if (supplement[i].blank()) continue;  // a blank line carries no code
-    const double code = LineCode(supplement[i]);
-    if (code >= kCodeRangeEnd) {
-      insertAt = i;
-      break;
-    }
-    if (code >= 0) largest = std::max(largest, static_cast<long>(code));
-  }
-  const long newCode = std::max<long>(largest + 1, kFirstNewCode);
+  // more than the largest code below 4000 met before that point (at least 1000), or the smallest
+  // free code above that one when either file already holds it.
+  const long newCode = index.NewCode();
   if (newCode >= kCodeRangeEnd)
-    throw ConversionError(kAddOperation, xkishitu,
+    throw ConversionError(kAddOperation, supplement.path(),
                           "コード 4000 未満の範囲に空きがないため、新しい土質名「" + n +
                               "」にコードを割り当てられません。");
 
   const std::string code = FourDigits(newCode);
   const std::vector<std::string> record = {code, n, "    ", "    ", "    ", FourDigits(field6)};
 
-  // The supplement is rebuilt in XKISHITU.TMP and then renamed over the old file in one step, so it
-  // is never missing. Lines copied unchanged keep their bytes.
-  std::string rebuilt;
-  rebuilt.reserve(supplementBytes.size() + 64);
-  for (size_t i = 0; i <= supplement.size(); ++i) {
-    if (i == insertAt) rebuilt += RecordLine(record, xkishitu);
-    if (i < supplement.size()) rebuilt += supplement[i].raw + "\r\n";
-  }
-  const std::string working = Platform::Join(ctx.PatdatPath, "XKISHITU.TMP");
-  platform.WriteFile(working, rebuilt, Platform::Sync::Now);
-  platform.RenameFile(working, xkishitu);
+  // Both files get the record in the store's copy now and on disk when the store commits, at the
+  // end of the run: XKISHITU.TXT replaced whole in one step, KISHITU.TXT appended to.
+  index.NoteSupplement(supplement.Insert(index.insertAt, RecordLine(record, supplement.path())));
+  ++index.insertAt;
+  index.largest = std::max(index.largest, newCode);
 
-  AppendRecord(platform, kishitu, kishituBytes, RecordLine(record, kishitu));
+  index.NoteActive(active.Append(RecordLine(record, active.path())));
+  store.Finish();
   ctx.result.dictionaryAdditions.push_back(DictionaryAddition{n, code, false});
   TouchMarker(ctx);
   return code;

@@ -9,7 +9,7 @@ namespace k5vx {
 
 // D10B.TXT (20-field layer records) -> X1.txt: prefix, dictionary code, ",", layer name. X1.txt is
 // always written, empty when D10B.TXT holds no record. A layer whose name is blank gets an empty
-// code column. May extend the geology dictionary (hold the ReferenceLock).
+// code column. May extend the geology dictionary (through the run's ReferenceStore, ctx.reference).
 void ConvertX1(ConversionContext& ctx);
 
 // N4.TXT (4 fields) -> X4.txt: prefix, seven blanks, ",", KonnyuTable code, ",", name. An empty name

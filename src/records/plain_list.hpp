@@ -15,7 +15,9 @@ namespace k5vx {
 // The entries of one list in file order; element i - 1 of an entry is its field i.
 using PlainList = std::vector<std::vector<std::string>>;
 
-// Reads `folder` + `name` with `fieldsPerEntry` fields per entry. A missing list stops the run with
+// Reads `folder` + `name` with `fieldsPerEntry` fields per entry; a list of the reference-data
+// folder through the run's store (ctx.reference), read and parsed once per run or batch. A missing
+// list stops the run with
 // a FileError for `operation` naming it (and `folderName`, when given, as the folder it lacks in).
 PlainList ReadPlainList(ConversionContext& ctx, const std::string& folder, std::string_view name,
                         int fieldsPerEntry, std::string_view operation, std::string_view folderName = {});

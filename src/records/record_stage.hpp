@@ -9,9 +9,9 @@
 
 namespace k5vx {
 
-// Runs the families in their binding order. Expects the soil-name tables and KonnyuTable loaded and
-// the ReferenceLock held (X1.txt may extend the geology dictionary), and ctx.IniPatdatPath read from
-// Patdat.ini.
+// Runs the families in their binding order. Expects the soil-name tables and KonnyuTable loaded,
+// the run's ReferenceStore in ctx.reference (X1.txt may extend the geology dictionary), and
+// ctx.IniPatdatPath read from Patdat.ini.
 void ConvertRecordFiles(ConversionContext& ctx);
 
 // Every name the conversion reads or writes in the destination folder: the source-dataset files as

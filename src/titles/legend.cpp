@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "common/numeric.hpp"
-#include "common/record_reader.hpp"
 #include "common/text.hpp"
 #include "common/textfile.hpp"
+#include "env/reference_store.hpp"
 
 namespace k5vx {
 
@@ -36,43 +36,6 @@ bool ReadsBackAs(const std::string& record, const std::string& code, const std::
   return readCode == code && readName == name && r.AtEnd();
 }
 
-// Appends one record to the list whose current bytes are `existing`. The new record must read back
-// as a record of its own:
-// - a list that does not end in a line end gets CR LF first, so the record never runs into the last
-//   one;
-// - blank lines and blanks behind the last record are dropped: each blank line would read as an
-//   empty field and shift the new record's fields by one;
-// - a last record cut short before its name (`lastRecordCut`) gets an empty name (","), or the new
-//   code would become its name;
-// - a list closed by an end-of-file mark (0x1A) keeps the mark at its end, after the new record:
-//   readers stop at the mark, and a record behind it would never be seen again.
-// A list whose bytes stay in front of the new record as they are is appended to; otherwise it is
-// rewritten whole (atomically).
-void AppendRecord(ConversionContext& ctx, const std::string& path, const std::string& existing,
-                  bool lastRecordCut, const std::string& record) {
-  const bool eofMark = !existing.empty() && existing.back() == '\x1A';
-  std::string_view body(existing);
-  if (eofMark) body.remove_suffix(1);
-  const size_t last = body.find_last_not_of(" \r\n");
-  const std::string_view data = body.substr(0, last == std::string_view::npos ? 0 : last + 1);
-  const std::string_view tail = body.substr(data.size());
-
-  std::string updated(data);
-  if (lastRecordCut && !data.empty() && data.back() != ',') updated += ',';
-  if (!data.empty()) {
-    const bool oneLineEnd = tail == "\r\n" || tail == "\n" || tail == "\r";
-    updated += (oneLineEnd && updated.size() == data.size()) ? std::string(tail) : "\r\n";
-  }
-  updated += record;
-  if (eofMark) updated += '\x1A';
-
-  if (updated.compare(0, existing.size(), existing) == 0) {
-    ctx.platform.AppendFile(path, std::string_view(updated).substr(existing.size()));
-  } else {
-    ctx.platform.WriteFile(path, updated, Platform::Sync::Now);
-  }
-}
-
 }  // namespace
 
 const LegendRules& RulesOf(LegendList list) {
@@ -89,74 +52,67 @@ std::string LegendPath(const ConversionContext& ctx, LegendList list) {
   return ctx.PatdatPath + RulesOf(list).fileName;
 }
 
+// A list is read one record per line, code first and name second; blank lines carry no record, so
+// one odd record (a missing or an extra field) never shifts the records after it.
+
 void LookupLegendName(ConversionContext& ctx, LegendList list, std::string& cell) {
   const LegendRules& rules = RulesOf(list);
-  std::string path = LegendPath(ctx, list);
-  if (path.empty()) {
+  if (ctx.PatdatPath.empty()) {
     cell = rules.missing;
     return;
   }
-  double key = NumVal(cell);
-  std::optional<RecordReader> reader = RecordReader::Open(ctx, path);
-  if (!reader) {
+  ScopedReference store(ctx);
+  ReferenceFile& file = store->File(rules.fileName);
+  if (!file.present() || file.bytes().empty()) {
+    file.Remove();  // an empty list file goes, as the record reader does with empty files
     cell = rules.missing;
     return;
   }
-  while (std::optional<Record> rec = reader->ReadRecord(2)) {
-    if (NumVal(rec->Fld(1)) == key) {
-      if (rules.nameWidth > 0) {
-        cell = LeftBytes(TrimBlanks(rec->Fld(2)) + std::string(rules.nameWidth, ' '), rules.nameWidth);
-      } else {
-        cell = rec->Fld(2);
-      }
-      return;
+  const double key = NumVal(cell);
+  for (const ReferenceLine& line : file.lines()) {
+    if (line.blank() || NumVal(line.Field(0)) != key) continue;
+    if (rules.nameWidth > 0) {
+      cell = LeftBytes(TrimBlanks(line.Field(1)) + std::string(rules.nameWidth, ' '), rules.nameWidth);
+    } else {
+      cell = line.Field(1);
     }
+    return;
   }
   if (!rules.keepCodeOnNoMatch) cell = rules.noMatch;
 }
 
 std::string RegisterLegend(ConversionContext& ctx, LegendList list, std::string_view name) {
   const LegendRules& rules = RulesOf(list);
-  std::string path = LegendPath(ctx, list);
-  if (path.empty()) return rules.blankCode;
+  if (ctx.PatdatPath.empty()) return rules.blankCode;
   const std::string wanted = TrimBlanks(name);
+  ScopedReference store(ctx);
+  ReferenceFile& file = store->File(rules.fileName);
 
-  std::string existing;
-  if (ctx.platform.IsFile(path)) existing = ctx.platform.ReadFile(path);
-
-  std::string codeText;
   double largest = -999;
-  bool found = false;
-  bool lastRecordCut = false;  // the data ended before the name of the last record
-  {
-    TextReader r(existing, path);
-    while (!r.AtEnd()) {
-      std::string code = r.ReadField();
-      lastRecordCut = r.AtEnd();
-      std::string recordName = r.ReadField();
-      largest = std::max(largest, NumVal(code));
-      if (TrimBlanks(recordName) == wanted) {
-        codeText = code;
-        found = true;
-        break;
-      }
-    }
+  for (const ReferenceLine& line : file.lines()) {
+    if (line.blank()) continue;
+    largest = std::max(largest, NumVal(line.Field(0)));
+    if (TrimBlanks(line.Field(1)) == wanted) return line.Field(0).empty() ? rules.blankCode : line.Field(0);
   }
+  if (wanted.empty()) return rules.blankCode;
 
-  if (!found && largest < kLargestCode && !wanted.empty()) {
-    // A list without any code starts at 1; codes are whole numbers.
-    std::string next = std::to_string(static_cast<int>(std::floor(std::max(largest, 0.0))) + 1);
-    std::string record = RecordBytes(path, next, wanted);
-    if (!ReadsBackAs(record, next, wanted)) {
-      ctx.Warn(std::string("凡例リスト ") + rules.fileName + " に名称「" + wanted +
-               "」を登録できません（引用符を含む名称はリストに書けません）。");
-      return rules.blankCode;
-    }
-    AppendRecord(ctx, path, existing, lastRecordCut, record);
-    ctx.result.legendAdditions.push_back({rules.fileName, next, wanted});
-    codeText = next;
+  if (largest >= kLargestCode) {
+    ctx.Warn(std::string("凡例リスト ") + rules.fileName + " に名称「" + wanted +
+             "」を登録できません（コードが 99 に達していて、新しいコードを付けられません）。");
+    return rules.blankCode;
   }
-  return codeText.empty() ? std::string(rules.blankCode) : codeText;
+  // A list without any code starts at 1; codes are whole numbers, so the next one is unused.
+  const std::string next = std::to_string(static_cast<int>(std::floor(std::max(largest, 0.0))) + 1);
+  const std::string record = RecordBytes(file.path(), next, wanted);
+  if (!ReadsBackAs(record, next, wanted)) {
+    ctx.Warn(std::string("凡例リスト ") + rules.fileName + " に名称「" + wanted +
+             "」を登録できません（引用符を含む名称はリストに書けません）。");
+    return rules.blankCode;
+  }
+  file.Append(record);
+  store.Finish();
+  ctx.result.legendAdditions.push_back({rules.fileName, next, wanted});
+  return next;
 }
 
 }  // namespace k5vx

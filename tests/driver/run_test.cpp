@@ -8,6 +8,7 @@
 
 #include "common/errors.hpp"
 #include "driver/run.hpp"
+#include "env/reference_store.hpp"
 #include "fixture.hpp"
 
 namespace k5vx::test {
@@ -287,6 +288,39 @@ TEST_F(DriverTest, SecondRunOverwritesTheFirst) {
   const auto first = Snapshot(D("OUT"));
   ASSERT_EQ(Run(kSrc, "D:\\OUT").status, RunStatus::Converted);
   EXPECT_EQ(Snapshot(D("OUT")), first);
+}
+
+// A batch hands one store to every run: the lock is taken once (a second lock in the same process
+// would wait for ever), and the destination and reference files are byte for byte those of
+// converting the boreholes one at a time.
+TEST_F(DriverTest, RunsSharingAStoreLeaveWhatSingleRunsLeave) {
+  WriteLayers();
+  const fs::path second = C("ganban/P01/B-2");
+  fs::create_directories(second);
+  WriteCp932(second / "D10A.TXT", "1,1.00,,,,,,,0,0,300,0,0,,,,,,,\n2,4.00,,,,,,,2,10,400,,,,,,,,,\n");
+  WriteCp932(second / "G10.TXT", "3,4.00,94,\n");
+  const auto patdatBefore = Snapshot(C("PATDAT"));
+  auto convertBoth = [&](ReferenceStore* store) {
+    for (const char* b : {"B-1", "B-2"}) {
+      RunRequest request{std::string("C:\\ganban\\P01\\") + b, std::string("D:\\OUT\\") + b, "C:\\PATDAT\\", store};
+      ASSERT_EQ(RunConversion(tp.platform, ui, request).status, RunStatus::Converted);
+    }
+  };
+
+  convertBoth(nullptr);
+  const auto singlePatdat = Snapshot(C("PATDAT"));
+  const auto singleOut = Snapshot(D("OUT"));
+  ASSERT_NE(singlePatdat, patdatBefore) << "the runs must add names";
+
+  fs::remove_all(C("PATDAT"));
+  fs::remove_all(D("OUT"));
+  for (const auto& [name, bytes] : patdatBefore) WriteBytes(C("PATDAT") / name, bytes);
+  {
+    ReferenceStore store(tp.platform, ui, "C:\\PATDAT\\");
+    convertBoth(&store);
+  }
+  EXPECT_EQ(Snapshot(C("PATDAT")), singlePatdat);
+  EXPECT_EQ(Snapshot(D("OUT")), singleOut);
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Two `k5vx convert` processes at once against one reference-data folder, each meeting soil names
-# the dictionary lacks (some of them in both datasets). Afterwards every new name must stand once
-# in KISHITU.TXT and once in XKISHITU.TXT, under the same code there, and no two names may share a
-# code; each X1.txt must carry the dictionary's code of each of its layers.
+# RUNS `k5vx convert` processes (2 unless given) at once against one reference-data folder, each
+# meeting soil names the dictionary lacks (some of them in every dataset). Afterwards every new
+# name must stand once in KISHITU.TXT and once in XKISHITU.TXT, under the same code there, and no
+# two names may share a code; each X1.txt must carry the dictionary's code of each of its layers.
 #
-#   concurrent_dictionary.sh K5VX_BINARY
+#   concurrent_dictionary.sh K5VX_BINARY [RUNS]
 set -uo pipefail
 bin=$(realpath "$1")
+runs=${2:-2}
 root=$(mktemp -d /tmp/k5vx-e2e-concurrent.XXXXXX)
 trap 'rm -rf "$root"' EXIT
 
@@ -22,7 +23,7 @@ printf '%s\n' "1,セメント,a,b,0,0" | cp932 >"$root/patdat/KONNYU.TXT"
 # Dataset r: rock layers whose codes 101.. name new rocks through G10A.TXT; the names 共通岩1 to
 # 共通岩5 are in both datasets, 岩r-1 to 岩r-15 in one only.
 names=()
-for r in 1 2; do
+for r in $(seq "$runs"); do
   src="$root/c$r/src"
   mkdir -p "$src"
   g10a=() g10=()
@@ -36,16 +37,17 @@ for r in 1 2; do
   printf '%s\n' "${g10a[@]}" | cp932 >"$src/G10A.TXT"
   printf '%s\n' "${g10[@]}" | cp932 >"$src/G10.TXT"
 done
-names=(共通岩{1..5} 岩1-{1..15} 岩2-{1..15})
+names=(共通岩{1..5})
+for r in $(seq "$runs"); do names+=("岩$r-"{1..15}); done
 
 pids=()
-for r in 1 2; do
+for r in $(seq "$runs"); do
   "$bin" convert --drive "C=$root/c$r" --patdat "$root/patdat" --system-dir "$root/sys" \
     --program-dir "$root/prog" --yes 'C:\src' 'C:\dst' </dev/null >"$root/out$r.txt" 2>&1 &
   pids+=($!)
 done
 fail=0
-for r in 1 2; do
+for r in $(seq "$runs"); do
   if ! wait "${pids[$((r - 1))]}"; then
     echo "run $r failed:"; sed 's/^/    /' "$root/out$r.txt"; fail=1
   fi
@@ -71,7 +73,7 @@ done
 [ "$(awk -F, '{print $1}' <<<"$xkishitu" | sort | uniq -d)" = "" ] || { echo "XKISHITU.TXT repeats a code"; fail=1; }
 
 # Each X1.txt line: number, depth, code, name.
-for r in 1 2; do
+for r in $(seq "$runs"); do
   while IFS=, read -r _ _ code name; do
     [ "$name" = 表土 ] || [ "$name" = 軟岩 ] && continue
     if [ "$code" != "${code_of[$name]:-?}" ]; then
@@ -81,5 +83,6 @@ for r in 1 2; do
 done
 [ -f "$root/prog/PATADD.txt" ] || { echo "PATADD.txt missing"; fail=1; }
 
-if [ $fail = 0 ]; then echo "concurrent_dictionary: passed"; else echo "concurrent_dictionary: FAILED"; fi
+[ "$(awk -F, '{print $1}' <<<"$kishitu" | sort | uniq -d)" = "" ] || { echo "KISHITU.TXT repeats a code"; fail=1; }
+if [ $fail = 0 ]; then echo "concurrent_dictionary ($runs runs): passed"; else echo "concurrent_dictionary ($runs runs): FAILED"; fi
 exit $fail

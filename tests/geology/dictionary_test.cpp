@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "common/errors.hpp"
+#include "env/reference_store.hpp"
 #include "support/stage_test.hpp"
 #include "support/support.hpp"
 
@@ -174,6 +178,121 @@ TEST_F(Dictionary, AMarkerThatCannotBeCreatedIsAWarningOnly) {
   WriteBytes(Marker(), "keep");
   EXPECT_EQ(Resolve("別の土"), "1001");
   EXPECT_EQ(ReadBytes(Marker()), "keep");
+}
+
+// A new code is never one that either file holds, for any name.
+TEST_F(Dictionary, ANewCodeIsNeverOneThatEitherFileHolds) {
+  struct Case {
+    const char* what;
+    const char* active;
+    const char* supplement;
+    const char* code;
+    const char* after;  // the supplement afterwards
+  } cases[] = {
+      {"a code only KISHITU.TXT holds", "0100,砂,,,,0\n1001,手入力,,,,0\n1002,手入力2,,,,0\n",
+       "1000,a,,,,0\n4000,g,,,,0\n", "1003",
+       "1000,a,,,,0\n1003,新土,    ,    ,    ,0000\n4000,g,,,,0\n"},
+      {"a code of 4000 first, the 1000 range below it", "0100,砂,,,,0\n",
+       "4010,g,,,,0\n1000,a,,,,0\n1001,b,,,,0\n1003,c,,,,0\n", "1002",
+       "1002,新土,    ,    ,    ,0000\n4010,g,,,,0\n1000,a,,,,0\n1001,b,,,,0\n1003,c,,,,0\n"},
+      {"taken up to 3999", "0100,砂,,,,0\n3999,x,,,,0\n", "3998,a,,,,0\n4000,g,,,,0\n", nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteCp932(Kishitu(), c.active);
+    WriteCp932(Supplement(), c.supplement);
+    const std::string supplement = ReadBytes(Supplement());
+    const std::string active = ReadBytes(Kishitu());
+    if (!c.code) {
+      EXPECT_THROW(Resolve("新土"), ConversionError);
+      EXPECT_EQ(ReadBytes(Supplement()), supplement);
+      EXPECT_EQ(ReadBytes(Kishitu()), active);
+      continue;
+    }
+    EXPECT_EQ(Resolve("新土"), c.code);
+    EXPECT_EQ(ReadCp932(Supplement()), c.after);
+    EXPECT_EQ(ReadCp932(Kishitu()), std::string(c.active) + c.code + ",新土,    ,    ,    ,0000\n");
+  }
+}
+
+TEST_F(Dictionary, RecordsGoInFrontOfAFinalEndMark) {
+  WriteBytes(Kishitu(), Cp932("0100,砂,,,,0\n") + "\x1A");
+  WriteBytes(Supplement(), Cp932("1000,a,,,,0\n4000,g,,,,0\n") + "\x1A");
+  EXPECT_EQ(Resolve("新土"), "1001");
+  EXPECT_EQ(Resolve("a"), "1000");
+  EXPECT_EQ(ReadBytes(Kishitu()),
+            Cp932("0100,砂,,,,0\n1001,新土,    ,    ,    ,0000\n1000,a,,,,0\n") + "\x1A");
+  EXPECT_EQ(ReadBytes(Supplement()), Cp932("1000,a,,,,0\n1001,新土,    ,    ,    ,0000\n4000,g,,,,0\n") + "\x1A");
+  // Found again, not added again.
+  EXPECT_EQ(Resolve("新土"), "1001");
+  EXPECT_EQ(ctx.result.dictionaryAdditions.size(), 2u);
+}
+
+// A write that fails half-way (the disk full) leaves the file byte for byte as it was, and the error
+// names the file; a later run finds nothing cut.
+TEST_F(Dictionary, AFailedWriteLeavesTheFileAsItWas) {
+  for (const char* file : {"KISHITU.TXT", "XKISHITU.TXT"}) {
+    SCOPED_TRACE(file);
+    WriteBytes(Kishitu(), Cp932("0100,砂,,,,0\n") + "\x1A");
+    WriteCp932(Supplement(), "1000,a,,,,0\n4000,g,,,,0\n");
+    const std::string active = ReadBytes(Kishitu());
+    const std::string supplement = ReadBytes(Supplement());
+    tp.platform.InjectWriteFault({file, 7, ENOSPC});  // cut inside the name's first character
+    try {
+      Resolve("新土");
+      FAIL() << "no error";
+    } catch (const FileError& e) {
+      EXPECT_NE(e.file().find(file), std::string::npos) << e.file();
+      EXPECT_EQ(e.reason(), std::strerror(ENOSPC));
+    }
+    tp.platform.ClearWriteFault();
+    if (std::string(file) == "KISHITU.TXT") {
+      EXPECT_EQ(ReadBytes(Kishitu()), active);
+      // The supplement already had the record, as when it was written first.
+      EXPECT_EQ(ReadCp932(Supplement()), "1000,a,,,,0\n1001,新土,    ,    ,    ,0000\n4000,g,,,,0\n");
+    } else {
+      EXPECT_EQ(ReadBytes(Supplement()), supplement);
+    }
+    for (const auto& entry : fs::directory_iterator(patdat))
+      EXPECT_EQ(entry.path().filename().string().find(".k5vx-"), std::string::npos) << entry.path();
+  }
+}
+
+// One store for several runs (a batch): every lookup gives what rereading the files gives, and the
+// files hold what converting one borehole at a time leaves.
+TEST_F(Dictionary, AStoreStaysEqualToARereadAcrossRuns) {
+  WriteCp932(Kishitu(), "0100,砂,,,,0\n1005,手,,,,0\n");
+  WriteCp932(Supplement(), "1000,a,,,,0\n1004,取込,x,,,7\n4000,g,,,,0\n");
+  const std::vector<std::vector<std::string>> runs = {
+      {"新1", "取込", "砂", "新1", "新2"}, {"新2", "新3", "a", "新4", "新1"}, {"新5"}};
+
+  std::vector<std::string> viaStore;
+  {
+    ReferenceStore store(tp.platform, ctx.PatdatPath);
+    for (const auto& names : runs) {
+      ConversionContext run(tp.platform, ui);
+      run.PatdatPath = ctx.PatdatPath;
+      run.reference = &store;
+      for (const std::string& n : names) viaStore.push_back(ResolveGeologyCode(run, n, 0));
+      store.Commit();
+    }
+  }
+  const std::string active = ReadBytes(Kishitu());
+  const std::string supplement = ReadBytes(Supplement());
+
+  WriteCp932(Kishitu(), "0100,砂,,,,0\n1005,手,,,,0\n");
+  WriteCp932(Supplement(), "1000,a,,,,0\n1004,取込,x,,,7\n4000,g,,,,0\n");
+  std::vector<std::string> reread;
+  for (const auto& names : runs)
+    for (const std::string& n : names) reread.push_back(Resolve(n));
+  EXPECT_EQ(viaStore, reread);
+  EXPECT_EQ(ReadBytes(Kishitu()), active);
+  EXPECT_EQ(ReadBytes(Supplement()), supplement);
+  EXPECT_EQ(viaStore[0], "1006");  // 1005, next to the supplement's 1004, is taken by KISHITU.TXT
+  EXPECT_EQ(viaStore[1], "1004");
+  EXPECT_EQ(viaStore[4], "1007");
+  EXPECT_EQ(viaStore[6], "1008");
+  EXPECT_EQ(viaStore[10], "1010");
 }
 
 TEST_F(Dictionary, KonnyuTable) {

@@ -1,4 +1,4 @@
-#include "geology/reference_lock.hpp"
+#include "env/reference_lock.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -153,6 +153,39 @@ TEST(ReferenceLockRuns, TwoConversionsAtOnceAddEveryNameOnce) {
   }
   for (const auto& [name, count] : kishitu.names) EXPECT_EQ(supplement.names.count(name), 1u) << name;
   EXPECT_EQ(ReadBytes(tp.root / "d" / "OUT1" / "X1.txt"), ReadBytes(tp.root / "d" / "OUT2" / "X1.txt"));
+}
+
+// However a second converter reaches the folder (another spelling, a link to it, another drive
+// letter mapped onto it), it waits for the first: the lock belongs to the file, not to its name.
+TEST_F(ReferenceLockTest, EveryRouteToTheFolderWaitsForTheHolder) {
+  fs::create_directory_symlink(tp.root / "c" / "PATDAT", tp.root / "c" / "LINKED");
+  tp.platform.drives().Set('E', tp.root / "c");
+  const std::vector<std::string> routes = {"c:\\patdat\\", "C:\\LINKED\\", "E:\\PATDAT\\",
+                                           (tp.root / "c" / "PATDAT").string() + "/"};
+  for (const std::string& route : routes) {
+    SCOPED_TRACE(route);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t holder = Spawn([&] {
+      test::ScriptedUi ui;
+      ReferenceLock lock(tp.platform, ui, patdat);
+      char byte = 1;
+      if (write(ready[1], &byte, 1) != 1) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      return true;
+    });
+    ASSERT_GT(holder, 0);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    test::ScriptedUi ui;
+    {
+      ReferenceLock lock(tp.platform, ui, route);
+      EXPECT_TRUE(lock.waited());
+    }
+    EXPECT_EQ(ExitCode(holder), 0);
+    close(ready[0]);
+    close(ready[1]);
+  }
 }
 
 TEST_F(ReferenceLockTest, ASecondConverterSaysItWaitsAndThenGoesOn) {

@@ -1,11 +1,14 @@
-// The legend lists: code -> name through the record reader, name -> code with registration.
+// The legend lists: code -> name, name -> code with registration; one record per line.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <string>
 
 #include "common/context.hpp"
+#include "common/errors.hpp"
 #include "support/stage_test.hpp"
 #include "support/support.hpp"
 #include "titles/legend.hpp"
@@ -111,20 +114,21 @@ TEST_F(LegendTest, RegisterFindsOrAppendsTheName) {
        Cp932("1,a\n2,b\n") + "\x1A"},
       {"comma in the name is quoted", LegendList::L2, Cp932("1,a\n"), "A,B", "2",
        Cp932("1,a\n2,\"A,B\"\n")},
-      {"list of blank lines starts at 1", LegendList::L2, Cp932("\n\n"), "x", "1", Cp932("1,x\n")},
-      // Blank lines behind the last record would read as empty fields in front of the new one.
-      {"blank line at the end dropped", LegendList::L2, Cp932("1,a\n\n"), "b", "2",
-       Cp932("1,a\n2,b\n")},
-      {"blank lines and blanks at the end", LegendList::L2, Cp932("1,a  \n  \n\n "), "b", "2",
-       Cp932("1,a\n2,b\n")},
+      {"list of blank lines starts at 1", LegendList::L2, Cp932("\n\n"), "x", "1", Cp932("\n\n1,x\n")},
+      // Records are read one per line: what stands in front of the new record stays as it is,
+      // blank lines and blanks at the end of the last record included.
+      {"blank line at the end kept", LegendList::L2, Cp932("1,a\n\n"), "b", "2",
+       Cp932("1,a\n\n2,b\n")},
+      {"blank lines and blanks at the end kept", LegendList::L2, Cp932("1,a  \n  \n\n "), "b", "2",
+       Cp932("1,a  \n  \n\n \n2,b\n")},
       {"blank lines before the end mark", LegendList::L2, Cp932("1,a\n\n") + "\x1A", "b", "2",
-       Cp932("1,a\n2,b\n") + "\x1A"},
+       Cp932("1,a\n\n2,b\n") + "\x1A"},
       {"LF-only line end kept", LegendList::L2, "1,a\n", "b", "2", "1,a\n2,b\r\n"},
-      // A last record without its name would take the new code as its name.
+      // A last record without its name is a record of its own line: it keeps its bytes.
       {"last record without a name", LegendList::L2, Cp932("1,a\n4"), "b", "5",
-       Cp932("1,a\n4,\n5,b\n")},
+       Cp932("1,a\n4\n5,b\n")},
       {"last record without a name, line end", LegendList::L2, Cp932("1,a\n4\n"), "b", "5",
-       Cp932("1,a\n4,\n5,b\n")},
+       Cp932("1,a\n4\n5,b\n")},
       {"last record with an empty name", LegendList::L2, Cp932("1,a\n4,\n"), "b", "5",
        Cp932("1,a\n4,\n5,b\n")},
       {"missing list, blank name", LegendList::L1, std::nullopt, "        ", "  ", std::nullopt},
@@ -210,6 +214,51 @@ TEST_F(LegendTest, NameCutByTheLookupIsRegisteredAgainUnderANewCode) {
   EXPECT_EQ(ctx.result.legendAdditions[0].list, "L1.txt");
   EXPECT_EQ(ctx.result.legendAdditions[0].code, "2");
   EXPECT_EQ(ctx.result.legendAdditions[0].name, "ロータリ");
+}
+
+// A record with a field too many (or too few) is one record of its line: the records after it keep
+// their codes and names, and the new name gets a code the list does not hold.
+TEST_F(LegendTest, AnOddRecordDoesNotShiftTheOthers) {
+  WriteCp932(listFile(LegendList::L2), "1,A,extra\n2,B\n3\n4,C\n");
+  std::string cell = "2";
+  LookupLegendName(ctx, LegendList::L2, cell);
+  EXPECT_EQ(cell, "B");
+  cell = "4";
+  LookupLegendName(ctx, LegendList::L2, cell);
+  EXPECT_EQ(cell, "C");
+  EXPECT_EQ(RegisterLegend(ctx, LegendList::L2, "B"), "2");
+  EXPECT_EQ(RegisterLegend(ctx, LegendList::L2, "新"), "5");
+  EXPECT_EQ(ReadBytes(listFile(LegendList::L2)), Cp932("1,A,extra\n2,B\n3\n4,C\n5,新\n"));
+}
+
+TEST_F(LegendTest, ANameAFullListCannotTakeIsAWarningNamingListAndName) {
+  WriteCp932(listFile(LegendList::L3), "99,a\n1,b\n");
+  EXPECT_EQ(RegisterLegend(ctx, LegendList::L3, "新名"), " ");
+  EXPECT_EQ(ReadBytes(listFile(LegendList::L3)), Cp932("99,a\n1,b\n"));
+  ASSERT_EQ(ctx.result.warnings.size(), 1u);
+  EXPECT_NE(ctx.result.warnings[0].find("L3.txt"), std::string::npos) << ctx.result.warnings[0];
+  EXPECT_NE(ctx.result.warnings[0].find("新名"), std::string::npos) << ctx.result.warnings[0];
+  // A name the full list holds is found without a warning.
+  EXPECT_EQ(RegisterLegend(ctx, LegendList::L3, "b"), "1");
+  EXPECT_EQ(ctx.result.warnings.size(), 1u);
+}
+
+TEST_F(LegendTest, AFailedAppendLeavesTheListAsItWas) {
+  for (const std::string& before : {Cp932("1,a\n"), Cp932("1,a\n") + "\x1A", Cp932("1,a")}) {
+    SCOPED_TRACE(::testing::PrintToString(before));
+    WriteBytes(listFile(LegendList::L1), before);
+    tp.platform.InjectWriteFault({"L1.txt", 3, ENOSPC});  // "2,\x83" of "2,ロ..."
+    try {
+      RegisterLegend(ctx, LegendList::L1, "ロータリ");
+      FAIL() << "no error";
+    } catch (const FileError& e) {
+      EXPECT_NE(e.file().find("L1.txt"), std::string::npos) << e.file();
+      EXPECT_EQ(e.reason(), std::strerror(ENOSPC));
+    }
+    tp.platform.ClearWriteFault();
+    EXPECT_EQ(ReadBytes(listFile(LegendList::L1)), before);
+    EXPECT_TRUE(ctx.result.legendAdditions.empty());
+  }
 }
 
 TEST_F(LegendTest, ListNamedInOtherCaseIsTheSameList) {

@@ -1,4 +1,4 @@
-#include "geology/reference_lock.hpp"
+#include "env/reference_lock.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>

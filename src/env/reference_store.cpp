@@ -1,0 +1,285 @@
+#include "env/reference_store.hpp"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <exception>
+
+#include "common/errors.hpp"
+#include "common/text.hpp"
+#include "common/textfile.hpp"
+
+namespace k5vx {
+
+namespace {
+
+constexpr char kEndMark = '\x1A';
+
+// The fields of a line as the delimited-field reader splits them, as CP932 bytes: blanks before a
+// field are skipped; a quoted field ends at its closing quote (what follows up to the next comma is
+// dropped); an unquoted one ends at the next comma and loses its trailing blanks. Fields end where
+// only blanks are left. CP932 trail bytes never take the values of blank, comma or quote.
+std::vector<std::pair<uint32_t, uint32_t>> SplitFields(std::string_view raw) {
+  std::vector<std::pair<uint32_t, uint32_t>> fields;
+  fields.reserve(8);
+  auto add = [&](size_t start, size_t end) {
+    fields.emplace_back(static_cast<uint32_t>(start), static_cast<uint32_t>(end - start));
+  };
+  size_t pos = 0;
+  while (raw.find_first_not_of(' ', pos) != std::string_view::npos) {
+    while (pos < raw.size() && raw[pos] == ' ') ++pos;
+    if (raw[pos] == '"') {
+      const size_t start = ++pos;
+      while (pos < raw.size() && raw[pos] != '"') ++pos;
+      add(start, pos);
+      while (pos < raw.size() && raw[pos] != ',') ++pos;
+    } else {
+      const size_t start = pos;
+      while (pos < raw.size() && raw[pos] != ',') ++pos;
+      size_t end = pos;
+      while (end > start && raw[end - 1] == ' ') --end;
+      add(start, end);
+    }
+    if (pos < raw.size()) ++pos;  // the comma
+  }
+  return fields;
+}
+
+// The record without its line end.
+std::string WithoutLineEnd(const std::string& record) {
+  size_t end = record.size();
+  while (end > 0 && (record[end - 1] == '\n' || record[end - 1] == '\r')) --end;
+  return record.substr(0, end);
+}
+
+
+}  // namespace
+
+ReferenceLine::ReferenceLine(std::string raw, const std::string* label)
+    : raw_(std::move(raw)), spans_(SplitFields(raw_)), label_(label) {}
+
+std::string_view ReferenceLine::RawField(size_t i) const {
+  if (i >= spans_.size()) return {};
+  return std::string_view(raw_).substr(spans_[i].first, spans_[i].second);
+}
+
+const std::string& ReferenceLine::Field(size_t i) const {
+  static const std::string kNone;
+  if (i >= spans_.size()) return kNone;
+  if (fields_.empty()) fields_.resize(spans_.size());
+  if (!fields_[i]) fields_[i] = DecodedField(RawField(i), label_ ? *label_ : std::string());
+  return *fields_[i];
+}
+
+std::string DecodedField(std::string_view bytes, const std::string& label) {
+  const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return ascii ? std::string(bytes) : DecodeCp932(bytes, label);
+}
+
+namespace {
+
+// Calls `take` with each line of CP932 bytes (CR LF, LF or CR end a line; a final 0x1A is no line).
+template <typename Take>
+void ForEachLine(std::string_view data, Take take) {
+  if (!data.empty() && data.back() == kEndMark) data.remove_suffix(1);
+  size_t pos = 0;
+  while (pos < data.size()) {
+    size_t end = pos;
+    while (end < data.size() && data[end] != '\r' && data[end] != '\n') ++end;
+    take(data.substr(pos, end - pos));
+    pos = end;
+    if (pos < data.size() && data[pos] == '\r') {
+      ++pos;
+      if (pos < data.size() && data[pos] == '\n') ++pos;
+    } else if (pos < data.size() && data[pos] == '\n') {
+      ++pos;
+    }
+  }
+}
+
+// The reader names the line, the offset and the bytes of a fault (DataError).
+void CheckCp932(std::string_view bytes, const std::string& label) {
+  if (!IsValidCp932(bytes)) TextReader check(std::string(bytes), label);
+}
+
+}  // namespace
+
+std::vector<ReferenceLine> SplitReferenceLines(std::string_view bytes, const std::string& label) {
+  CheckCp932(bytes, label);
+  std::vector<ReferenceLine> lines;
+  ForEachLine(bytes, [&](std::string_view line) { lines.emplace_back(std::string(line), &label); });
+  return lines;
+}
+
+// ---- ReferenceFile ---------------------------------------------------------------------------------
+
+ReferenceFile::ReferenceFile(Platform& platform, std::string path) : platform_(platform), path_(std::move(path)) {
+  // Exists follows links; a link that points nowhere counts as missing. ReadFile refuses anything
+  // that is no regular file.
+  present_ = platform_.Exists(path_);
+  if (present_) {
+    host_ = platform_.Resolve(path_);
+    bytes_ = platform_.ReadFile(path_);
+  }
+  endMark_ = !bytes_.empty() && bytes_.back() == kEndMark;
+  CheckCp932(bytes_, path_);
+}
+
+void ReferenceFile::Split() const {
+  if (split_) return;
+  ForEachLine(bytes_, [&](std::string_view line) {
+    lines_.push_back(std::make_unique<ReferenceLine>(std::string(line), &path_));
+  });
+  split_ = true;
+}
+
+const ReferenceLine& ReferenceFile::Append(const std::string& record) {
+  Split();
+  if (appended_.empty()) {
+    // The last line keeps whatever it holds, blanks included; a line end is added when it has none.
+    const size_t body = bytes_.size() - (endMark_ ? 1 : 0);
+    if (body > 0 && bytes_[body - 1] != '\n' && bytes_[body - 1] != '\r') appended_ += "\r\n";
+  }
+  appended_ += record;
+  // `record` comes from a LineWriter: CP932 by construction.
+  lines_.push_back(std::make_unique<ReferenceLine>(WithoutLineEnd(record), &path_));
+  return *lines_.back();
+}
+
+const ReferenceLine& ReferenceFile::Insert(size_t index, const std::string& record) {
+  Split();
+  if (index > lines_.size()) index = lines_.size();
+  auto it = lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index),
+                          std::make_unique<ReferenceLine>(WithoutLineEnd(record), &path_));
+  pending_ = true;
+  return **it;
+}
+
+void ReferenceFile::Commit() {
+  if (pending_) {
+    std::string rebuilt;
+    rebuilt.reserve(bytes_.size() + appended_.size() + 256);
+    for (const auto& line : lines_) {
+      rebuilt += line->raw();
+      rebuilt += "\r\n";
+    }
+    if (endMark_) rebuilt += kEndMark;
+    // On disk before it replaces the old file: a crash never leaves an empty supplement.
+    platform_.WriteFile(path_, rebuilt, Platform::Sync::Now);
+    bytes_ = std::move(rebuilt);
+  } else if (!appended_.empty()) {
+    const size_t body = bytes_.size() - (endMark_ ? 1 : 0);
+    std::string tail = appended_;
+    if (endMark_) tail += kEndMark;
+    if (present_) {
+      platform_.ReplaceTail(path_, static_cast<int64_t>(body), tail, host_);
+    } else {
+      platform_.WriteFile(path_, tail);
+    }
+    bytes_.resize(body);
+    bytes_ += tail;
+  } else {
+    return;
+  }
+  if (!present_) host_ = platform_.Resolve(path_);
+  present_ = true;
+  pending_ = false;
+  appended_.clear();
+}
+
+void ReferenceFile::Remove() {
+  if (present_) platform_.DeleteIfExists(path_);
+  present_ = false;
+  endMark_ = false;
+  pending_ = false;
+  appended_.clear();
+  bytes_.clear();
+  lines_.clear();
+  split_ = true;
+}
+
+// ---- ReferenceStore --------------------------------------------------------------------------------
+
+ReferenceStore::ReferenceStore(Platform& platform, UserInterface& ui, std::string patdat)
+    : platform_(platform), folder_(std::move(patdat)) {
+  lock_.emplace(platform_, ui, folder_);
+  // Under the lock no other converter writes here: working files of converters that were killed
+  // go. XKISHITU.TMP is the supplement's working copy of earlier versions.
+  RemoveStaleWorkFiles(folder_);
+  platform_.DeleteIfExists(Platform::Join(folder_, "XKISHITU.TMP"));
+}
+
+ReferenceStore::ReferenceStore(Platform& platform, std::string patdat)
+    : platform_(platform), folder_(std::move(patdat)) {}
+
+ReferenceStore::~ReferenceStore() {
+  try {
+    Commit();
+  } catch (...) {
+    // The caller that wants to know commits before.
+  }
+}
+
+void ReferenceStore::RemoveStaleWorkFiles(const std::string& folder) { platform_.RemoveStaleWorkFiles(folder); }
+
+ReferenceFile& ReferenceStore::File(std::string_view name) {
+  const std::string key = AsciiUpper(name);
+  if (auto it = files_.find(key); it != files_.end()) return *it->second;
+  const std::string path = Platform::Join(folder_, name);
+  // A file that is a link into another folder is rewritten there: clear that folder too.
+  if (lock_) {
+    if (auto host = platform_.TryResolve(path)) {
+      struct stat st;
+      if (::lstat(host->c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        std::error_code ec;
+        fs::path pointed = fs::canonical(*host, ec);
+        if (!ec) RemoveStaleWorkFiles(pointed.parent_path().string());
+      }
+    }
+  }
+  auto file = std::make_unique<ReferenceFile>(platform_, path);
+  return *files_.emplace(key, std::move(file)).first->second;
+}
+
+void ReferenceStore::Commit() {
+  // Every file is tried, whole rewrites first; the first failure is raised after the others.
+  std::exception_ptr failure;
+  for (bool rewrites : {true, false}) {
+    for (auto& [name, file] : files_) {
+      if (file->pending() != rewrites) continue;
+      try {
+        file->Commit();
+      } catch (...) {
+        if (!failure) failure = std::current_exception();
+      }
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+// ---- ScopedReference -------------------------------------------------------------------------------
+
+ScopedReference::ScopedReference(ConversionContext& ctx) {
+  if (ctx.reference && ctx.reference->folder() == ctx.PatdatPath) {
+    store_ = ctx.reference;
+  } else {
+    store_ = &own_.emplace(ctx.platform, ctx.PatdatPath);
+  }
+}
+
+void ScopedReference::Finish() {
+  if (own_) own_->Commit();
+}
+
+ScopedReference::~ScopedReference() {
+  // Also when an error leaves the scope: additions made before it stay in the files.
+  if (own_) {
+    try {
+      own_->Commit();
+    } catch (...) {
+      // Commit errors surface where the store is committed explicitly; a lone lookup has none.
+    }
+  }
+}
+
+}  // namespace k5vx
