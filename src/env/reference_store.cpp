@@ -88,6 +88,15 @@ std::string_view RawReferenceField(std::string_view line, size_t i) {
   return field;
 }
 
+void RawReferenceFields(std::string_view line, std::string_view* fields, size_t count) {
+  for (size_t i = 0; i < count; ++i) fields[i] = {};
+  size_t n = 0;
+  WalkFields(line, [&](size_t start, size_t end) {
+    if (n < count) fields[n++] = line.substr(start, end - start);
+    return n < count;
+  });
+}
+
 std::string DecodedField(std::string_view bytes, const std::string& label) {
   const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   return ascii ? std::string(bytes) : DecodeCp932(bytes, label);

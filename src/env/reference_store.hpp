@@ -75,6 +75,8 @@ std::string DecodedField(std::string_view bytes, const std::string& label);
 
 // Field i (from 0) of a line as CP932 bytes, split as ReferenceLine splits it; "" beyond its fields.
 std::string_view RawReferenceField(std::string_view line, size_t i);
+// The first `count` fields of a line in one pass ("" for those it lacks).
+void RawReferenceFields(std::string_view line, std::string_view* fields, size_t count);
 
 // Calls `take` with each line of CP932 bytes (CR LF, LF or CR end a line; a final 0x1A is no line),
 // the lines ReferenceFile::lines() gives for these bytes.

@@ -90,14 +90,13 @@ struct DictionaryIndex {
   }
   // A line's code is both the number its code field starts with and that of its first four
   // characters: a code is free only when no reading of a line gives it.
-  void TakeCodesOf(std::string_view line) {
-    Take(CodeValue(RawReferenceField(line, 0)));
-    Take(LineCode(line));
-  }
   void Note(Names& names, std::string_view line) {
     if (BlankLine(line)) return;  // a blank line carries no record
-    TakeCodesOf(line);
-    names.try_emplace(RawReferenceField(line, 1), Record{line, {}});
+    std::string_view fields[2];
+    RawReferenceFields(line, fields, 2);
+    Take(CodeValue(fields[0]));
+    if (fields[0].data() != line.data() || fields[0].size() != std::min<size_t>(line.size(), 4)) Take(LineCode(line));
+    names.try_emplace(fields[1], Record{line, {}});
   }
   std::string_view Keep(const std::string& record) {
     size_t end = record.size();
