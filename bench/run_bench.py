@@ -4,7 +4,7 @@
     run_bench.py --k5vx build/release/k5vx --baseline build/release/bench/k5vx_bench_baseline
 
 For each case a dataset is generated once (bench/gen_dataset.py); every timed run then starts on a
-fresh copy of it (the copying is not timed):
+fresh copy of it, written out to disk before the run (the copying is not timed):
   - `k5vx convert` from start to end (the source folder under drive C:, the destination under D:);
   - the baseline: one process that copies the source folder into the destination and reads every
     file of the reference folder once.
@@ -46,6 +46,9 @@ def fresh_copy(generated, run):
         os.makedirs(os.path.join(run, d))
     with open(os.path.join(run, "sys", "Patdat.ini"), "wb") as f:
         f.write(("[PATDAT]\r\n%s/\r\n" % os.path.join(run, "INI")).encode())
+    # The copy reaches the disk before the timed process starts: a conversion ends with a sync of
+    # the file system, which would otherwise write out the preparation as well and be charged for it.
+    os.sync()
 
 
 def convert(args, run):

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string_view>
 #include <system_error>
 
 namespace k5vx {
@@ -75,7 +77,7 @@ std::string NumberPrefix(std::string_view text, size_t* consumed = nullptr) {
 
 // For a prefix that std::from_chars found out of range: true when it is too large (rather than
 // too small) for the type.
-bool Overflows(const std::string& prefix) {
+bool Overflows(std::string_view prefix) {
   size_t i = prefix[0] == '-' ? 1 : 0;
   long long position = 0;  // decimal exponent of the first non-zero digit, plus one
   bool seenPoint = false;
@@ -107,7 +109,7 @@ bool Overflows(const std::string& prefix) {
 }
 
 template <typename T>
-T ParsePrefix(const std::string& prefix) {
+T ParsePrefix(std::string_view prefix) {
   if (prefix.empty()) return T(0);
   T value{};
   const auto result = std::from_chars(prefix.data(), prefix.data() + prefix.size(), value);
@@ -161,11 +163,39 @@ std::string PlainDecimal(T value, int digits) {
   return out;
 }
 
+// Most numbers in the files are plain: leading blanks, an optional minus, digits with at most one
+// point, and nothing after them. Their number prefix is the text itself without the blanks; the
+// others (blanks inside, a plus sign, an exponent, trailing text) go through NumberPrefix.
+std::optional<std::string_view> PlainNumber(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  const size_t start = i;
+  if (i < text.size() && text[i] == '-') ++i;
+  bool anyDigit = false;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    if (IsDigit(text[i]))
+      anyDigit = true;
+    else if (text[i] == '.' && !point)
+      point = true;
+    else
+      return std::nullopt;
+  }
+  if (!anyDigit) return std::nullopt;
+  return text.substr(start);
+}
+
+template <typename T>
+T ParseNumber(std::string_view text) {
+  if (const auto plain = PlainNumber(text)) return ParsePrefix<T>(*plain);
+  return ParsePrefix<T>(NumberPrefix(text));
+}
+
 }  // namespace
 
-double NumVal(std::string_view text) { return ParsePrefix<double>(NumberPrefix(text)); }
+double NumVal(std::string_view text) { return ParseNumber<double>(text); }
 
-float NumValF(std::string_view text) { return ParsePrefix<float>(NumberPrefix(text)); }
+float NumValF(std::string_view text) { return ParseNumber<float>(text); }
 
 bool IsWholeNumberText(std::string_view text) {
   size_t consumed = 0;

@@ -40,11 +40,17 @@ std::optional<RecordReader> RecordReader::Open(ConversionContext& ctx, std::stri
 }
 
 std::optional<Record> RecordReader::ReadRecord(int count) {
-  if (reader_.AtEnd()) return std::nullopt;
   Record rec;
+  if (!ReadRecordInto(rec, count)) return std::nullopt;
+  return rec;
+}
+
+bool RecordReader::ReadRecordInto(Record& rec, int count) {
+  if (reader_.AtEnd()) return false;
   const int64_t start = reader_.Position();
   rec.RecPos = static_cast<int32_t>(start);
-  rec.fields.reserve(static_cast<size_t>(count > 0 ? count : 0));
+  const size_t size = static_cast<size_t>(count > 0 ? count : 0);
+  rec.fields.resize(size);
   for (int i = 1; i <= count; ++i) {
     // At end of data ReadField gives "": a record cut short gets empty remaining fields. A file
     // that stops in the middle of a line (no line end, no comma after the last field) was cut
@@ -52,12 +58,12 @@ std::optional<Record> RecordReader::ReadRecord(int count) {
     if (i > 1 && reader_.Exhausted() &&
         std::string_view(",\r\n").find(reader_.bytes().back()) == std::string_view::npos) {
       WarnCutShort(*ctx_, reader_, start, i - 1, count);
-      rec.fields.resize(static_cast<size_t>(count));
-      return rec;
+      for (size_t j = static_cast<size_t>(i - 1); j < size; ++j) rec.fields[j].clear();
+      return true;
     }
-    rec.fields.push_back(reader_.ReadField());
+    rec.fields[static_cast<size_t>(i - 1)] = reader_.ReadField();
   }
-  return rec;
+  return true;
 }
 
 }  // namespace k5vx

@@ -38,6 +38,9 @@ class RecordReader {
   // final end mark after the last record are no record). A record cut short by the end of the file
   // gets empty remaining fields; when the file stops in the middle of a line the run is warned.
   std::optional<Record> ReadRecord(int count);
+  // The same into `rec`, whose fields are all replaced (their storage is reused); false, and `rec`
+  // untouched, at the end of data.
+  bool ReadRecordInto(Record& rec, int count);
 
   const std::string& path() const { return reader_.label(); }
 

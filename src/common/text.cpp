@@ -442,6 +442,13 @@ std::string MidChars(std::string_view text, int start, int length) {
 
 std::string RightAlign(std::string_view text, int w) {
   if (w <= 0) return {};
+  if (AllAscii(text)) {  // one byte, one character
+    const size_t width = static_cast<size_t>(w);
+    if (text.size() >= width) return std::string(text.substr(text.size() - width));
+    std::string padded(width - text.size(), ' ');
+    padded.append(text);
+    return padded;
+  }
   std::string padded(static_cast<size_t>(w), ' ');
   padded.append(text);
   return RightChars(padded, w);

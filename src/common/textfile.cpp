@@ -1,5 +1,9 @@
 #include "common/textfile.hpp"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 #include "common/errors.hpp"
 #include "common/numeric.hpp"
 #include "common/text.hpp"
@@ -9,6 +13,27 @@ namespace k5vx {
 namespace {
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// Bit 7 of each byte of `word` that equals `c`; bytes above the first such byte may be marked
+// wrongly, so only the lowest mark counts.
+uint64_t BytesEqual(uint64_t word, unsigned char c) {
+  const uint64_t y = word ^ (0x0101010101010101ull * c);
+  return (y - 0x0101010101010101ull) & ~y & 0x8080808080808080ull;
+}
+
+// The first comma or line end in text[pos, size), or size: eight bytes at a time (the lowest byte
+// of a word is its first on a little-endian machine; elsewhere byte by byte).
+size_t FieldEnd(const std::string& text, size_t pos, size_t size) {
+  while (std::endian::native == std::endian::little && pos + 8 <= size) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + pos, 8);
+    const uint64_t marks = BytesEqual(word, ',') | BytesEqual(word, '\r') | BytesEqual(word, '\n');
+    if (marks != 0) return pos + static_cast<size_t>(std::countr_zero(marks) / 8);
+    pos += 8;
+  }
+  while (pos < size && text[pos] != ',' && !IsLineEnd(text[pos])) ++pos;
+  return pos;
+}
 
 }  // namespace
 
@@ -66,7 +91,7 @@ std::string TextReader::ReadField() {
   }
 
   const size_t start = pos_;
-  while (pos_ < size && text_[pos_] != ',' && !IsLineEnd(text_[pos_])) ++pos_;
+  pos_ = FieldEnd(text_, pos_, size);
   size_t end = pos_;
   while (end > start && text_[end - 1] == ' ') --end;
   const std::string_view raw(text_.data() + start, end - start);
@@ -91,16 +116,6 @@ LineWriter& LineWriter::Write(std::string_view text) {
 
 LineWriter& LineWriter::WriteNumber(double value) {
   bytes_ += PrintForm(value);
-  return *this;
-}
-
-LineWriter& LineWriter::WriteRaw(std::string_view cp932Bytes) {
-  bytes_.append(cp932Bytes);
-  return *this;
-}
-
-LineWriter& LineWriter::EndLine() {
-  bytes_ += "\r\n";
   return *this;
 }
 

@@ -61,8 +61,14 @@ class LineWriter {
 
   LineWriter& Write(std::string_view text);  // encodes to CP932 (DataError naming the file if it cannot)
   LineWriter& WriteNumber(double value);     // the numeric print form (" 5 ")
-  LineWriter& WriteRaw(std::string_view cp932Bytes);
-  LineWriter& EndLine();
+  LineWriter& WriteRaw(std::string_view cp932Bytes) {
+    bytes_.append(cp932Bytes);
+    return *this;
+  }
+  LineWriter& EndLine() {
+    bytes_.append("\r\n", 2);
+    return *this;
+  }
   // Write(text) followed by EndLine().
   LineWriter& Line(std::string_view text);
 

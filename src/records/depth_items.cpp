@@ -4,7 +4,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -91,48 +93,96 @@ void FindItemCodes(std::vector<ItemRecord>& records, const std::array<std::strin
   for (ItemRecord& rec : records) {
     // The flags: trimmed, then padded or cut to 15 characters; "1" marks an item.
     const std::string flags = TrimBlanks(rec.f[8]);
-    for (int j = 1; j <= kItems; ++j)
-      if (MidChars(flags, j, 1) == "1" && itemCode[j - 1] != 0) rec.codes.push_back(itemCode[j - 1]);
+    // Character j of the flags (a character is a UTF-8 sequence: its first byte and the
+    // continuation bytes after it).
+    size_t i = 0;
+    for (int j = 1; j <= kItems && i < flags.size(); ++j) {
+      const size_t start = i++;
+      while (i < flags.size() && (static_cast<unsigned char>(flags[i]) & 0xC0) == 0x80) ++i;
+      if (i - start == 1 && flags[start] == '1' && itemCode[j - 1] != 0) rec.codes.push_back(itemCode[j - 1]);
+    }
   }
 }
 
 // Decimal text of a number in three columns (a positive number's text begins with a blank).
 std::string ThreeColumns(const std::string& field) { return RightAlign(DecimalTextF(NumValF(field)), 3); }
 
-void WriteLine(LineWriter& out, int counter, const ItemRecord& rec,
-               const std::vector<std::pair<double, std::string>>& fieldThreeNames,
-               const std::vector<std::string>& targets, const std::array<int16_t, kColumns>& columns) {
-  // A field-3 code that L23.txt lacks leaves the name empty.
-  std::string fieldThreeName;
-  const double code = NumVal(rec.f[3]);
-  for (const auto& [c, name] : fieldThreeNames) {
-    if (c == code) {
-      fieldThreeName = name;
-      break;
+// What the lines of X6.txt share: the names of the field-3 codes and the target items, each
+// encoded once when it is first written.
+class LineParts {
+ public:
+  LineParts(const std::vector<std::pair<double, std::string>>& fieldThreeNames,
+            const std::vector<std::string>& targets, const std::string& label)
+      : fieldThreeNames_(fieldThreeNames), targets_(targets), encodedTargets_(targets.size()), label_(label) {
+    // A code that L23.txt holds twice takes its first name.
+    for (size_t i = 0; i < fieldThreeNames.size(); ++i) fieldThreeIndex_.emplace(fieldThreeNames[i].first, i);
+  }
+
+  // The CP932 bytes of the name of a field-3 code ("" when L23.txt lacks the code).
+  const std::string& FieldThreeName(double code) {
+    static const std::string kNone;
+    const auto it = fieldThreeIndex_.find(code);
+    if (it == fieldThreeIndex_.end()) return kNone;
+    std::optional<std::string>& encoded = encodedFieldThree_[it->second];
+    if (!encoded) encoded = EncodeCp932(fieldThreeNames_[it->second].second, label_);
+    return *encoded;
+  }
+
+  // The 60 item columns of a line whose items fill the columns of `present` (bit s for column
+  // s + 1), each column led by its comma; made once for each such set.
+  const std::string& Columns(uint32_t present, const std::array<int16_t, kColumns>& columns) {
+    if (const auto it = columnTexts_.find(present); it != columnTexts_.end()) return it->second;
+    std::string text;
+    const auto filled = [present](int s) { return (present >> s & 1u) != 0; };
+    for (int s = 0; s < kColumns; ++s) {
+      text += ',';
+      if (filled(s)) text += RightAlign(std::to_string(columns[static_cast<size_t>(s)]), 2);
     }
+    for (int s = 0; s < kColumns; ++s) {
+      text += ',';
+      if (filled(s)) text += Target(columns[static_cast<size_t>(s)]);
+    }
+    for (int s = 0; s < kColumns; ++s) text += filled(s) ? ",        1" : ",         ";
+    return columnTexts_.emplace(present, std::move(text)).first->second;
   }
 
-  std::array<std::string, 69> o{};  // output fields 2 to 68
-  o[2] = rec.f[2];
-  o[3] = rec.f[3];
-  o[4] = fieldThreeName;
-  o[5] = FormatFixed2(7, rec.depth);
-  o[6] = FormatFixed2(7, NumValF(rec.f[5]));
-  o[7] = ThreeColumns(rec.f[6]);
-  o[8] = ThreeColumns(rec.f[7]);
-  for (int s = 1; s <= kColumns; ++s) {
-    o[48 + s] = std::string(9, ' ');
-    const int16_t k = columns[s - 1];
-    if (k == kNoCode) continue;
-    if (std::find(rec.codes.begin(), rec.codes.end(), k) == rec.codes.end()) continue;
-    o[8 + s] = RightAlign(std::to_string(k), 2);
-    o[28 + s] = targets[k - 1];
-    o[48 + s] = "        1";
+  // The CP932 bytes of target item k (1-based).
+  const std::string& Target(int k) {
+    std::optional<std::string>& encoded = encodedTargets_[static_cast<size_t>(k - 1)];
+    if (!encoded) encoded = EncodeCp932(targets_[static_cast<size_t>(k - 1)], label_);
+    return *encoded;
   }
 
-  out.Write(LineNumberColumn(counter));
-  for (int i = 2; i <= 68; ++i) out.Write(",").Write(o[i]);
-  out.EndLine();
+ private:
+  const std::vector<std::pair<double, std::string>>& fieldThreeNames_;
+  const std::vector<std::string>& targets_;
+  std::unordered_map<double, size_t> fieldThreeIndex_;
+  std::unordered_map<size_t, std::optional<std::string>> encodedFieldThree_;
+  std::vector<std::optional<std::string>> encodedTargets_;
+  std::unordered_map<uint32_t, std::string> columnTexts_;
+  const std::string& label_;
+};
+
+// One line of X6.txt: the line number, fields 2 to 8, then per column its item code (2 columns),
+// its item name and its flag (9 columns: "1" for a flagged item, blanks otherwise), as three
+// groups of 20 columns.
+void WriteLine(LineWriter& out, int counter, const ItemRecord& rec, LineParts& parts,
+               const std::array<int16_t, kColumns>& columns) {
+  // Which columns the record's items fill (bit s for column s + 1).
+  uint32_t present = 0;
+  for (int s = 0; s < kColumns; ++s) {
+    const int16_t k = columns[static_cast<size_t>(s)];
+    if (k != kNoCode && std::find(rec.codes.begin(), rec.codes.end(), k) != rec.codes.end())
+      present |= 1u << s;
+  }
+
+  out.WriteRaw(LineNumberColumn(counter)).WriteRaw(",").Write(rec.f[2]).WriteRaw(",").Write(rec.f[3]);
+  out.WriteRaw(",").WriteRaw(parts.FieldThreeName(NumVal(rec.f[3])));
+  out.WriteRaw(",").WriteRaw(FormatFixed2(7, rec.depth));
+  out.WriteRaw(",").WriteRaw(FormatFixed2(7, NumValF(rec.f[5])));
+  out.WriteRaw(",").WriteRaw(ThreeColumns(rec.f[6]));
+  out.WriteRaw(",").WriteRaw(ThreeColumns(rec.f[7]));
+  out.WriteRaw(parts.Columns(present, columns)).EndLine();
 }
 
 }  // namespace
@@ -206,13 +256,14 @@ void ConvertX6(ConversionContext& ctx) {
   // none of its records.
   const std::string output = ctx.DestDir + "X6.txt";
   LineWriter out(output);
+  LineParts parts(fieldThreeNames, targets, output);
   int counter = 0;
   std::array<size_t, 2> next{0, 0};
   for (float d : distinct) {
     for (int s = 0; s < 2; ++s) {
       const auto& records = streams[s].records;
       while (next[s] < records.size() && records[next[s]].depth <= d)
-        WriteLine(out, ++counter, records[next[s]++], fieldThreeNames, targets, columns);
+        WriteLine(out, ++counter, records[next[s]++], parts, columns);
     }
   }
   CommitOutput(ctx, output, out);

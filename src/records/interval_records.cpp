@@ -1,12 +1,13 @@
 #include "records/interval_records.hpp"
 
 #include <algorithm>
-#include <cstddef>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/numeric.hpp"
@@ -23,6 +24,9 @@ namespace {
 const char* const kOperation = "X7.txt の作成";
 constexpr int kKinds = 10;         // test kinds that get columns
 constexpr size_t kListCapacity = 100;  // entries of L8.txt that are used
+// Columns 9 to 68 of a line whose record has no kind with columns: 60 empty columns.
+constexpr char kEmptyColumns[] = ",,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,";
+static_assert(sizeof kEmptyColumns == 61);
 
 struct Kind {
   int16_t code = 0;
@@ -108,26 +112,32 @@ void ConvertX7(ConversionContext& ctx) {
   LineWriter out(output);
   int counter = 0;
   for (const TestRecord& rec : records) {
-    std::array<std::string, 69> col{};  // columns 1 to 68
-    col[1] = LineNumberColumn(++counter);
-    col[2] = rec.f2;
-    col[3] = "  ";
-    col[5] = FormatFixed2(7, rec.top);
-    col[6] = FormatFixed2(7, rec.bottom);
-    col[7] = "   ";
-    col[8] = IntervalLengthColumn(rec.top, rec.bottom);
+    // Columns 1 to 8.
+    out.WriteRaw(LineNumberColumn(++counter)).WriteRaw(",").Write(rec.f2).WriteRaw(",  ,,");
+    out.WriteRaw(FormatFixed2(7, rec.top)).WriteRaw(",").WriteRaw(FormatFixed2(7, rec.bottom));
+    out.WriteRaw(",   ,").WriteRaw(IntervalLengthColumn(rec.top, rec.bottom));
+    // Columns 9 to 68: three groups of 20 (codes, names, fields 6 and 7), in which the kind of the
+    // record fills its pair of columns; a record of no kind leaves them all empty.
+    std::optional<size_t> slot;
     for (size_t s = 0; rec.kind && s < kinds.size(); ++s) {
-      if (kinds[s].code != *rec.kind) continue;
-      const int p = static_cast<int>(s);
-      col[9 + 2 * p] = col[10 + 2 * p] = RightAlign(std::to_string(kinds[s].code), 2);
-      col[29 + 2 * p] = col[30 + 2 * p] = kinds[s].name;
-      col[49 + 2 * p] = rec.f6;
-      col[50 + 2 * p] = rec.f7;
-      break;
+      if (kinds[s].code == *rec.kind) {
+        slot = s;
+        break;
+      }
     }
-    for (int i = 1; i <= 68; ++i) {
-      if (i > 1) out.Write(",");
-      out.Write(col[i]);
+    if (!slot) {
+      out.WriteRaw(std::string_view(kEmptyColumns, 60));
+    } else {
+      const size_t first = 2 * *slot;
+      const std::string code = RightAlign(std::to_string(kinds[*slot].code), 2);
+      const std::string_view values[3][2] = {
+          {code, code}, {kinds[*slot].name, kinds[*slot].name}, {rec.f6, rec.f7}};
+      for (const auto& group : values) {
+        for (size_t j = 0; j < 20; ++j) {
+          out.WriteRaw(",");
+          if (j == first || j == first + 1) out.Write(group[j - first]);
+        }
+      }
     }
     out.EndLine();
   }

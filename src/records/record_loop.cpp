@@ -15,12 +15,10 @@ bool RecordLoop::Open() {
 
 bool RecordLoop::Next() {
   if (!reader_) return false;
-  std::optional<Record> rec = reader_->ReadRecord(fieldCount_);
-  if (!rec) {
+  if (!reader_->ReadRecordInto(record_, fieldCount_)) {
     reader_.reset();
     return false;
   }
-  record_ = std::move(*rec);
   return true;
 }
 
@@ -28,7 +26,11 @@ std::string LineNumberColumn(int counter) { return RightAlign(std::to_string(cou
 
 std::string RecordLoop::Prefix() {
   ++lineCount_;
-  return LineNumberColumn(lineCount_) + "," + RightAlign(Fld(2), 7) + ",";
+  std::string prefix = LineNumberColumn(lineCount_);
+  prefix += ',';
+  prefix += RightAlign(Fld(2), 7);
+  prefix += ',';
+  return prefix;
 }
 
 }  // namespace k5vx

@@ -96,6 +96,19 @@ TEST_F(RecordReaderTest, PositionsFieldsAndShortLastRecord) {
     for (int i = 0; i <= 4; ++i) EXPECT_EQ(rec->Fld(i), r.fields[static_cast<size_t>(i)]) << "field " << i;
   }
   EXPECT_FALSE(reader->ReadRecord(3).has_value());
+
+  // Read again into one record reused from record to record: the same, nothing left over.
+  reader = Open();
+  ASSERT_TRUE(reader.has_value());
+  Record reused;
+  for (const auto& r : records) {
+    SCOPED_TRACE(r.recPos);
+    ASSERT_TRUE(reader->ReadRecordInto(reused, r.count));
+    EXPECT_EQ(reused.RecPos, r.recPos);
+    for (int i = 0; i <= 4; ++i) EXPECT_EQ(reused.Fld(i), r.fields[static_cast<size_t>(i)]) << "field " << i;
+  }
+  EXPECT_FALSE(reader->ReadRecordInto(reused, 3));
+  EXPECT_EQ(reused.Fld(1), "3");
 }
 
 // A file that stops in the middle of its last record (no line end) was cut off: the missing

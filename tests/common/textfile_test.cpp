@@ -64,6 +64,18 @@ TEST(TextReader, ReadsDelimitedFields) {
   }
 }
 
+// Fields are cut eight bytes at a time: a comma or line end at every place in such a block, after
+// ASCII or double-byte text, ends its field there.
+TEST(TextReader, SeparatorAtEveryPlaceOfABlock) {
+  for (int k = 0; k <= 20; ++k) {
+    SCOPED_TRACE(k);
+    const std::string a(static_cast<size_t>(k), 'a'), b(static_cast<size_t>(k), 'b'),
+        c(static_cast<size_t>(21 - k), 'c');
+    EXPECT_EQ(AllFields(a + ",\x8A\xBF\x8E\x9A" + b + "\r" + c + "\n" + b + "z\x1A"),
+              (std::vector<std::string>{a, "漢字" + b, c, b + "z"}));
+  }
+}
+
 TEST(TextReader, TwoEndMarksAreData) {
   TextReader reader("a\r\n\x1A\x1A", "t.txt");
   EXPECT_EQ(reader.ReadField(), "a");

@@ -91,6 +91,21 @@ TEST_F(DepthItems, LineLayout) {
                                {" 5"}, {"試料採取"}));
 }
 
+TEST_F(DepthItems, FlagsAreCountedInCharacters) {
+  // A full-width "１" is one character (three bytes of UTF-8, two of CP932) and flags nothing: the
+  // "1" after it is item 2 (code 5), and item 3 stays unflagged.
+  WriteCp932(dest / "D40.txt", "1,BH-1,1,1.50,0,0,0,１1１\n");
+  WriteCp932(dest / "G40.txt", "");
+  ConvertX6(ctx);
+  const auto lines = Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0][8], " 5");
+  EXPECT_EQ(lines[0][9], "");
+  EXPECT_EQ(lines[0][28], "試料採取");
+  EXPECT_EQ(lines[0][48], "        1");
+  EXPECT_EQ(lines[0][49], std::string(9, ' '));
+}
+
 TEST_F(DepthItems, MergesTheStreamsByDepth) {
   const struct {
     const char* what;
