@@ -19,29 +19,35 @@ constexpr char kEndMark = '\x1A';
 // field are skipped; a quoted field ends at its closing quote (what follows up to the next comma is
 // dropped); an unquoted one ends at the next comma and loses its trailing blanks. Fields end where
 // only blanks are left. CP932 trail bytes never take the values of blank, comma or quote.
-std::vector<std::pair<uint32_t, uint32_t>> SplitFields(std::string_view raw) {
-  std::vector<std::pair<uint32_t, uint32_t>> fields;
-  fields.reserve(8);
-  auto add = [&](size_t start, size_t end) {
-    fields.emplace_back(static_cast<uint32_t>(start), static_cast<uint32_t>(end - start));
-  };
+// `add(start, end)` is called for each field; it returns false to stop.
+template <typename Add>
+void WalkFields(std::string_view raw, Add add) {
   size_t pos = 0;
   while (raw.find_first_not_of(' ', pos) != std::string_view::npos) {
     while (pos < raw.size() && raw[pos] == ' ') ++pos;
     if (raw[pos] == '"') {
       const size_t start = ++pos;
       while (pos < raw.size() && raw[pos] != '"') ++pos;
-      add(start, pos);
+      if (!add(start, pos)) return;
       while (pos < raw.size() && raw[pos] != ',') ++pos;
     } else {
       const size_t start = pos;
       while (pos < raw.size() && raw[pos] != ',') ++pos;
       size_t end = pos;
       while (end > start && raw[end - 1] == ' ') --end;
-      add(start, end);
+      if (!add(start, end)) return;
     }
     if (pos < raw.size()) ++pos;  // the comma
   }
+}
+
+std::vector<std::pair<uint32_t, uint32_t>> SplitFields(std::string_view raw) {
+  std::vector<std::pair<uint32_t, uint32_t>> fields;
+  fields.reserve(8);
+  WalkFields(raw, [&](size_t start, size_t end) {
+    fields.emplace_back(static_cast<uint32_t>(start), static_cast<uint32_t>(end - start));
+    return true;
+  });
   return fields;
 }
 
@@ -71,31 +77,32 @@ const std::string& ReferenceLine::Field(size_t i) const {
   return *fields_[i];
 }
 
+std::string_view RawReferenceField(std::string_view line, size_t i) {
+  std::string_view field;
+  size_t n = 0;
+  WalkFields(line, [&](size_t start, size_t end) {
+    if (n++ < i) return true;
+    field = line.substr(start, end - start);
+    return false;
+  });
+  return field;
+}
+
+void RawReferenceFields(std::string_view line, std::string_view* fields, size_t count) {
+  for (size_t i = 0; i < count; ++i) fields[i] = {};
+  size_t n = 0;
+  WalkFields(line, [&](size_t start, size_t end) {
+    if (n < count) fields[n++] = line.substr(start, end - start);
+    return n < count;
+  });
+}
+
 std::string DecodedField(std::string_view bytes, const std::string& label) {
   const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   return ascii ? std::string(bytes) : DecodeCp932(bytes, label);
 }
 
 namespace {
-
-// Calls `take` with each line of CP932 bytes (CR LF, LF or CR end a line; a final 0x1A is no line).
-template <typename Take>
-void ForEachLine(std::string_view data, Take take) {
-  if (!data.empty() && data.back() == kEndMark) data.remove_suffix(1);
-  size_t pos = 0;
-  while (pos < data.size()) {
-    size_t end = pos;
-    while (end < data.size() && data[end] != '\r' && data[end] != '\n') ++end;
-    take(data.substr(pos, end - pos));
-    pos = end;
-    if (pos < data.size() && data[pos] == '\r') {
-      ++pos;
-      if (pos < data.size() && data[pos] == '\n') ++pos;
-    } else if (pos < data.size() && data[pos] == '\n') {
-      ++pos;
-    }
-  }
-}
 
 // The reader names the line, the offset and the bytes of a fault (DataError).
 void CheckCp932(std::string_view bytes, const std::string& label) {
@@ -107,7 +114,7 @@ void CheckCp932(std::string_view bytes, const std::string& label) {
 std::vector<ReferenceLine> SplitReferenceLines(std::string_view bytes, const std::string& label) {
   CheckCp932(bytes, label);
   std::vector<ReferenceLine> lines;
-  ForEachLine(bytes, [&](std::string_view line) { lines.emplace_back(std::string(line), &label); });
+  ForEachReferenceLine(bytes, [&](std::string_view line) { lines.emplace_back(std::string(line), &label); });
   return lines;
 }
 
@@ -127,19 +134,36 @@ ReferenceFile::ReferenceFile(Platform& platform, std::string path) : platform_(p
 
 void ReferenceFile::Split() const {
   if (split_) return;
-  ForEachLine(bytes_, [&](std::string_view line) {
+  ForEachReferenceLine(bytes_, [&](std::string_view line) {
     lines_.push_back(std::make_unique<ReferenceLine>(std::string(line), &path_));
   });
+  for (auto& [index, raw] : unsplit_) {
+    auto line = std::make_unique<ReferenceLine>(std::move(raw), &path_);
+    if (index >= lines_.size()) {
+      lines_.push_back(std::move(line));
+    } else {
+      lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), std::move(line));
+    }
+  }
+  unsplit_.clear();
   split_ = true;
 }
 
+namespace {
+
+// What an append adds in front of the end mark before `record`: CR LF when the file's last line
+// has no line end (the last line keeps whatever it holds, blanks included).
+void StartAppend(std::string& appended, const std::string& bytes, bool endMark) {
+  if (!appended.empty()) return;
+  const size_t body = bytes.size() - (endMark ? 1 : 0);
+  if (body > 0 && bytes[body - 1] != '\n' && bytes[body - 1] != '\r') appended += "\r\n";
+}
+
+}  // namespace
+
 const ReferenceLine& ReferenceFile::Append(const std::string& record) {
   Split();
-  if (appended_.empty()) {
-    // The last line keeps whatever it holds, blanks included; a line end is added when it has none.
-    const size_t body = bytes_.size() - (endMark_ ? 1 : 0);
-    if (body > 0 && bytes_[body - 1] != '\n' && bytes_[body - 1] != '\r') appended_ += "\r\n";
-  }
+  StartAppend(appended_, bytes_, endMark_);
   appended_ += record;
   // `record` comes from a LineWriter: CP932 by construction.
   lines_.push_back(std::make_unique<ReferenceLine>(WithoutLineEnd(record), &path_));
@@ -155,15 +179,63 @@ const ReferenceLine& ReferenceFile::Insert(size_t index, const std::string& reco
   return **it;
 }
 
+void ReferenceFile::AppendRecord(const std::string& record) {
+  if (split_) {
+    Append(record);
+    return;
+  }
+  StartAppend(appended_, bytes_, endMark_);
+  appended_ += record;
+  unsplit_.emplace_back(std::string::npos, WithoutLineEnd(record));
+}
+
+void ReferenceFile::InsertRecord(size_t index, const std::string& record) {
+  if (split_) {
+    Insert(index, record);
+    return;
+  }
+  unsplit_.emplace_back(index, WithoutLineEnd(record));
+  pending_ = true;
+}
+
+// Every line followed by CR LF, then the end mark if the file had one.
+std::string ReferenceFile::Rebuilt() const {
+  std::vector<std::string_view> lines;
+  if (split_) {
+    lines.reserve(lines_.size());
+    for (const auto& line : lines_) lines.push_back(line->raw());
+  } else {
+    ForEachReferenceLine(bytes_, [&](std::string_view line) { lines.push_back(line); });
+    // The records kept apart go where they were put; a run of records inserted one after the other
+    // (the usual case) is spliced in with one move of the lines behind it.
+    for (size_t i = 0; i < unsplit_.size();) {
+      size_t j = i + 1;
+      while (j < unsplit_.size() && unsplit_[i].first != std::string::npos &&
+             unsplit_[j].first == unsplit_[j - 1].first + 1)
+        ++j;
+      const size_t at = std::min(unsplit_[i].first, lines.size());
+      std::vector<std::string_view> run;
+      run.reserve(j - i);
+      for (size_t k = i; k < j; ++k) run.push_back(unsplit_[k].second);
+      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), run.begin(), run.end());
+      i = j;
+    }
+  }
+  size_t size = 1;
+  for (std::string_view line : lines) size += line.size() + 2;
+  std::string rebuilt;
+  rebuilt.reserve(size);
+  for (std::string_view line : lines) {
+    rebuilt += line;
+    rebuilt += "\r\n";
+  }
+  if (endMark_) rebuilt += kEndMark;
+  return rebuilt;
+}
+
 void ReferenceFile::Commit() {
   if (pending_) {
-    std::string rebuilt;
-    rebuilt.reserve(bytes_.size() + appended_.size() + 256);
-    for (const auto& line : lines_) {
-      rebuilt += line->raw();
-      rebuilt += "\r\n";
-    }
-    if (endMark_) rebuilt += kEndMark;
+    std::string rebuilt = Rebuilt();
     // On disk before it replaces the old file: a crash never leaves an empty supplement.
     platform_.WriteFile(path_, rebuilt, Platform::Sync::Now);
     bytes_ = std::move(rebuilt);
@@ -181,6 +253,8 @@ void ReferenceFile::Commit() {
   } else {
     return;
   }
+  // The bytes now hold the records kept apart.
+  unsplit_.clear();
   if (!present_) host_ = platform_.Resolve(path_);
   present_ = true;
   pending_ = false;
@@ -195,6 +269,7 @@ void ReferenceFile::Remove() {
   appended_.clear();
   bytes_.clear();
   lines_.clear();
+  unsplit_.clear();
   split_ = true;
 }
 

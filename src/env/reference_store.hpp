@@ -73,6 +73,31 @@ class ReferenceLine {
 // CP932 bytes of a field as text (digits and other ASCII need no conversion).
 std::string DecodedField(std::string_view bytes, const std::string& label);
 
+// Field i (from 0) of a line as CP932 bytes, split as ReferenceLine splits it; "" beyond its fields.
+std::string_view RawReferenceField(std::string_view line, size_t i);
+// The first `count` fields of a line in one pass ("" for those it lacks).
+void RawReferenceFields(std::string_view line, std::string_view* fields, size_t count);
+
+// Calls `take` with each line of CP932 bytes (CR LF, LF or CR end a line; a final 0x1A is no line),
+// the lines ReferenceFile::lines() gives for these bytes.
+template <typename Take>
+void ForEachReferenceLine(std::string_view data, Take take) {
+  if (!data.empty() && data.back() == '\x1A') data.remove_suffix(1);
+  size_t pos = 0;
+  while (pos < data.size()) {
+    size_t end = pos;
+    while (end < data.size() && data[end] != '\r' && data[end] != '\n') ++end;
+    take(data.substr(pos, end - pos));
+    pos = end;
+    if (pos < data.size() && data[pos] == '\r') {
+      ++pos;
+      if (pos < data.size() && data[pos] == '\n') ++pos;
+    } else if (pos < data.size() && data[pos] == '\n') {
+      ++pos;
+    }
+  }
+}
+
 // Splits CP932 bytes into lines (CR LF, LF or CR end a line; a final 0x1A is not part of any
 // line). The whole text is checked for valid CP932 first (DataError naming `label`, which must
 // outlive the lines).
@@ -105,6 +130,11 @@ class ReferenceFile {
   // Inserts one record (CP932 bytes ending in CR LF) before line `index` in the store's copy; the
   // file is rewritten by Commit(). Returns the line as a reread will give it.
   const ReferenceLine& Insert(size_t index, const std::string& record);
+  // The same without splitting the file into lines: a caller that keeps its own index of the bytes
+  // (the dictionary) adds records without paying for lines it never asks for. The records are
+  // kept apart and spliced in when the file is committed (or split, if lines() is asked for).
+  void AppendRecord(const std::string& record);
+  void InsertRecord(size_t index, const std::string& record);
   // True when a record was inserted: Commit() then rewrites the whole file.
   bool pending() const { return pending_; }
   // Writes what was added since the last commit. Appended records only: in one write in front of
@@ -129,6 +159,11 @@ class ReferenceFile {
   void Split() const;
   mutable bool split_ = false;
   mutable std::vector<std::unique_ptr<ReferenceLine>> lines_;
+  // Records added while the file is not split, in order: the line index they were inserted before
+  // (npos: appended) and the record without its line end. Split() replays them; Commit() splices
+  // them into the bytes.
+  mutable std::vector<std::pair<size_t, std::string>> unsplit_;
+  std::string Rebuilt() const;
 };
 
 class ReferenceStore {

@@ -1,6 +1,7 @@
 #include "geology/dictionary.hpp"
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -55,19 +56,30 @@ double CodeValue(std::string_view text) {
 
 // The code value of a supplement line: the numeric value of its first four characters. A number
 // is made of single-byte characters, so the first four bytes give the same value.
-double LineCode(const ReferenceLine& line) { return CodeValue(std::string_view(line.raw()).substr(0, 4)); }
+double LineCode(std::string_view line) { return CodeValue(line.substr(0, 4)); }
+
+bool BlankLine(std::string_view line) { return line.find_first_not_of(' ') == std::string_view::npos; }
 
 // What the dictionary work needs to find a name and give a new code without reading the files
 // again: built from the store's copies of both files, and kept equal to them by every addition.
-// Names are kept as CP932 bytes, so the files need no decoding beyond the records that are used.
+// The index works on the bytes as stored: it keeps one copy of each file's bytes and the records
+// added since, and refers to the names and records in them, so building it costs a pass over the
+// bytes and no allocation per record; a record is split into fields only when it is used.
 struct DictionaryIndex {
+  struct Record {
+    std::string_view line;     // CP932 bytes without the line end
+    mutable std::string code;  // field 1 decoded, made on first use
+  };
+  using Names = std::unordered_map<std::string_view, Record>;
+
   bool built = false;
   ReferenceFile* activeFile = nullptr;      // the store's KISHITU.TXT and XKISHITU.TXT
   ReferenceFile* supplementFile = nullptr;
-  // name -> its first record. The store keeps each line at one address for its lifetime, so the
-  // names and the records are referred to, not copied.
-  std::unordered_map<std::string_view, const ReferenceLine*> active;
-  std::unordered_map<std::string_view, const ReferenceLine*> supplement;
+  std::string activeBytes;      // the files' bytes when the index was built
+  std::string supplementBytes;
+  std::deque<std::string> added;  // records added since, without line end (addresses stay)
+  Names active;      // name -> its first record
+  Names supplement;
   std::vector<bool> taken = std::vector<bool>(kCodeRangeEnd, false);     // codes below 4000 either file holds
   size_t insertAt = 0;  // where a new record goes: before the first supplement code of 4000 or more
   long largest = 0;     // the largest code below 4000 in front of that point
@@ -78,42 +90,53 @@ struct DictionaryIndex {
   }
   // A line's code is both the number its code field starts with and that of its first four
   // characters: a code is free only when no reading of a line gives it.
-  void TakeCodesOf(const ReferenceLine& line) {
-    if (line.blank()) return;
-    Take(CodeValue(line.RawField(0)));
-    Take(LineCode(line));
+  void Note(Names& names, std::string_view line) {
+    if (BlankLine(line)) return;  // a blank line carries no record
+    std::string_view fields[2];
+    RawReferenceFields(line, fields, 2);
+    Take(CodeValue(fields[0]));
+    if (fields[0].data() != line.data() || fields[0].size() != std::min<size_t>(line.size(), 4)) Take(LineCode(line));
+    names.try_emplace(fields[1], Record{line, {}});
   }
-  void NoteActive(const ReferenceLine& line) {
-    TakeCodesOf(line);
-    if (!line.blank()) active.try_emplace(line.RawField(1), &line);
-  }
-  void NoteSupplement(const ReferenceLine& line) {
-    TakeCodesOf(line);
-    if (!line.blank()) supplement.try_emplace(line.RawField(1), &line);
+  std::string_view Keep(const std::string& record) {
+    size_t end = record.size();
+    while (end > 0 && (record[end - 1] == '\n' || record[end - 1] == '\r')) --end;
+    return added.emplace_back(record, 0, end);
   }
 
+  // Both files must hold no records added through the store before the index is built.
   void Build(ReferenceFile& activeFile, ReferenceFile& supplementFile) {
     this->activeFile = &activeFile;
     this->supplementFile = &supplementFile;
-    active.reserve(activeFile.lines().size() * 2);
-    supplement.reserve(supplementFile.lines().size() * 2);
-    for (const ReferenceLine& line : activeFile.lines()) NoteActive(line);
-    const auto lines = supplementFile.lines();
-    insertAt = lines.size();
+    activeBytes = activeFile.bytes();
+    supplementBytes = supplementFile.bytes();
+    // About 40 bytes a record.
+    active.reserve(activeBytes.size() / 32 + 16);
+    supplement.reserve(supplementBytes.size() / 32 + 16);
+    ForEachReferenceLine(activeBytes, [&](std::string_view line) { Note(active, line); });
+    size_t i = 0;
+    insertAt = std::string::npos;
     largest = 0;
-    bool found = false;
-    for (size_t i = 0; i < lines.size(); ++i) {
-      NoteSupplement(lines[i]);
-      if (found || lines[i].blank()) continue;  // a blank line carries no code
-      const double code = LineCode(lines[i]);
-      if (code >= kCodeRangeEnd) {
-        insertAt = i;
-        found = true;
-      } else if (code >= 0) {
-        largest = std::max(largest, static_cast<long>(code));
+    ForEachReferenceLine(supplementBytes, [&](std::string_view line) {
+      Note(supplement, line);
+      if (insertAt == std::string::npos && !BlankLine(line)) {  // a blank line carries no code
+        const double code = LineCode(line);
+        if (code >= kCodeRangeEnd) {
+          insertAt = i;
+        } else if (code >= 0) {
+          largest = std::max(largest, static_cast<long>(code));
+        }
       }
-    }
+      ++i;
+    });
+    if (insertAt == std::string::npos) insertAt = i;
     built = true;
+  }
+
+  // The decoded code of a record of `file`.
+  const std::string& CodeOf(const Record& record, const ReferenceFile& file) const {
+    if (record.code.empty()) record.code = DecodedField(RawReferenceField(record.line, 0), file.path());
+    return record.code;
   }
 
   // The code of a new name: one more than the largest code below 4000 in front of the insertion
@@ -199,12 +222,14 @@ std::string ResolveGeologyCode(ConversionContext& ctx, std::string_view name, in
   const std::string key = EncodeCp932(n, active.path());
 
   // The active dictionary: the first record with the name gives the code.
-  if (auto it = index.active.find(key); it != index.active.end()) return it->second->Field(0);
+  if (auto it = index.active.find(key); it != index.active.end()) return index.CodeOf(it->second, active);
 
   // The supplement: a name it holds is taken over with its code.
   if (auto it = index.supplement.find(key); it != index.supplement.end()) {
-    const std::vector<std::string> record = RecordFields(*it->second);
-    index.NoteActive(active.Append(RecordLine(record, active.path())));
+    const std::vector<std::string> record = RecordFields(ReferenceLine(std::string(it->second.line), &supplement.path()));
+    const std::string bytes = RecordLine(record, active.path());
+    active.AppendRecord(bytes);
+    index.Note(index.active, index.Keep(bytes));
     store.Finish();
     ctx.result.dictionaryAdditions.push_back(DictionaryAddition{n, record[0], true});
     TouchMarker(ctx);
@@ -224,12 +249,16 @@ std::string ResolveGeologyCode(ConversionContext& ctx, std::string_view name, in
   const std::vector<std::string> record = {code, n, "    ", "    ", "    ", FourDigits(field6)};
 
   // Both files get the record in the store's copy now and on disk when the store commits, at the
-  // end of the run: XKISHITU.TXT replaced whole in one step, KISHITU.TXT appended to.
-  index.NoteSupplement(supplement.Insert(index.insertAt, RecordLine(record, supplement.path())));
+  // end of the run: XKISHITU.TXT replaced whole in one step, KISHITU.TXT appended to. Both files
+  // write a record the same way, so one encoding serves both.
+  const std::string bytes = RecordLine(record, supplement.path());
+  supplement.InsertRecord(index.insertAt, bytes);
+  index.Note(index.supplement, index.Keep(bytes));
   ++index.insertAt;
   index.largest = std::max(index.largest, newCode);
 
-  index.NoteActive(active.Append(RecordLine(record, active.path())));
+  active.AppendRecord(bytes);
+  index.Note(index.active, index.Keep(bytes));
   store.Finish();
   ctx.result.dictionaryAdditions.push_back(DictionaryAddition{n, code, false});
   TouchMarker(ctx);

@@ -1,5 +1,7 @@
 #include "geology/soil_names.hpp"
 
+#include <cmath>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -107,8 +109,11 @@ int LookupCode(const SoilNameTables& tables, int kind, double code) {
   if (code < 0) return 0;
   const std::vector<CodeName>* table = TableOf(tables, kind);
   if (table == nullptr) return 0;
+  // Entries hold whole numbers in -32768..32767: any other code matches none (NaN included).
+  if (!(code <= 32767) || code != std::floor(code)) return 0;
+  const int16_t wanted = static_cast<int16_t>(code);
   for (size_t i = 0; i < table->size(); ++i) {
-    if (static_cast<double>((*table)[i].code) == code) return static_cast<int>(i) + 1;
+    if ((*table)[i].code == wanted) return static_cast<int>(i) + 1;
   }
   return 0;
 }

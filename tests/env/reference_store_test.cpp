@@ -133,5 +133,53 @@ TEST_F(ReferenceStoreTest, AFailedRewriteLeavesTheOldFileAndNoWorkingFile) {
   EXPECT_EQ(ReadBytes(patdat / "XKISHITU.TXT"), Cp932("1000,a,,,,0\n1001,b,,,,0\n4000,g,,,,0\n") + "\x1A");
 }
 
+// Records added without splitting the file into lines (kept apart, spliced in at the commit) give
+// the file and the lines that adding them line by line gives: mixed LF, CR and CR LF line ends,
+// a last line without its line end and ending in a blank, a blank line, an end mark, and inserts
+// and appends in any order, also when the lines are asked for between additions.
+TEST_F(ReferenceStoreTest, RecordsKeptApartGiveTheSameFileAsLinesAddedOneByOne) {
+  struct Op {
+    size_t at;  // npos: appended
+    const char* record;
+  };
+  const size_t end = std::string::npos;
+  struct Case {
+    std::string bytes;
+    std::vector<Op> ops;
+  };
+  const std::vector<Case> cases = {
+      {Cp932("1000,a\n1001,b\r4000,g\r\n5000,h ") + "\x1A",
+       {{2, "1002,新"}, {3, "1003,c"}, {end, "1002,新"}, {0, "0999,z"}, {end, "0001,y"}, {4, "1004,d"}}},
+      {Cp932("1000,a\r\n\r\n4000,g\r\n"), {{1, "1001,b"}, {2, "1002,c"}, {9, "9999,past the end"}}},
+      {"", {{end, "0001,a"}, {0, "0000,b"}, {1, "0002,c"}}},
+  };
+  for (size_t c = 0; c < cases.size(); ++c) {
+    for (int askLines : {0, 1}) {
+      std::string results[2];
+      std::vector<std::string> lines[2];
+      for (int kept : {0, 1}) {
+        WriteBytes(patdat / "L9.txt", cases[c].bytes);
+        ReferenceStore store(tp.platform, ui, ctx.PatdatPath);
+        ReferenceFile& file = store.File("L9.txt");
+        for (size_t i = 0; i < cases[c].ops.size(); ++i) {
+          const Op& op = cases[c].ops[i];
+          const std::string record = Cp932(std::string(op.record) + "\n");
+          if (kept) {
+            op.at == end ? file.AppendRecord(record) : file.InsertRecord(op.at, record);
+          } else {
+            op.at == end ? (void)file.Append(record) : (void)file.Insert(op.at, record);
+          }
+          if (askLines && i == 1) (void)file.lines().size();
+        }
+        store.Commit();
+        results[kept] = ReadBytes(patdat / "L9.txt");
+        for (const ReferenceLine& line : file.lines()) lines[kept].push_back(line.raw());
+      }
+      EXPECT_EQ(results[1], results[0]) << "case " << c << ", lines asked for " << askLines;
+      EXPECT_EQ(lines[1], lines[0]) << "case " << c << ", lines asked for " << askLines;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace k5vx
