@@ -2,6 +2,7 @@
 
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -33,9 +34,35 @@ constexpr unsigned kTrailCount = kTrailLast - kTrailFirst + 1;
 constexpr uint32_t kDroppedFirst = 0xE0000;
 constexpr uint32_t kDroppedLast = 0xE007F;
 
-bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+constexpr bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
-unsigned LeadIndex(unsigned char b) { return b <= 0x9F ? b - 0x81u : b - 0xE0u + 0x1Fu; }
+constexpr unsigned LeadIndex(unsigned char b) { return b <= 0x9F ? b - 0x81u : b - 0xE0u + 0x1Fu; }
+
+// One bit for each lead << 8 | trail, set when the pair is a character: a pair is checked with one
+// load from 8 KB instead of a range test and a load from the 22 KB decoding table.
+struct PairBits {
+  uint64_t words[1024];
+};
+
+constexpr PairBits MakePairBits() {
+  PairBits bits{};
+  for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+    if (!IsLeadByte(static_cast<unsigned char>(lead))) continue;
+    for (unsigned trail = kTrailFirst; trail <= kTrailLast; ++trail) {
+      if (kCp932DecodePairs[LeadIndex(static_cast<unsigned char>(lead)) * kTrailCount + (trail - kTrailFirst)] == 0) continue;
+      const unsigned index = lead << 8 | trail;
+      bits.words[index >> 6] |= uint64_t{1} << (index & 63);
+    }
+  }
+  return bits;
+}
+
+constexpr PairBits kPairBits = MakePairBits();
+
+bool IsCharacterPair(unsigned char lead, unsigned char trail) {
+  const unsigned index = static_cast<unsigned>(lead) << 8 | trail;
+  return (kPairBits.words[index >> 6] >> (index & 63)) & 1;
+}
 
 // The CP932 coding of a code point of the basic plane at or above U+0080; 0 when it has none.
 uint16_t EncodeTable(uint32_t cp) {
@@ -210,7 +237,12 @@ size_t AsciiRunEnd(std::string_view s, size_t pos) {
   while (pos + 8 <= n) {
     uint64_t word;
     std::memcpy(&word, s.data() + pos, 8);
-    if (word & 0x8080808080808080ull) break;
+    const uint64_t high = word & 0x8080808080808080ull;
+    if (high) {
+      // The first byte of the word is its lowest on a little-endian machine.
+      if constexpr (std::endian::native == std::endian::little) return pos + static_cast<size_t>(std::countr_zero(high) / 8);
+      break;
+    }
     pos += 8;
   }
   while (pos < n && static_cast<unsigned char>(s[pos]) < 0x80) ++pos;
@@ -223,18 +255,27 @@ size_t AsciiRunEnd(std::string_view s, size_t pos) {
 // UTF-8 or has no CP932 form.
 template <typename Ascii, typename Emit>
 void WalkEncoding(std::string_view utf8, std::string_view fileLabel, Ascii&& ascii, Emit&& emit) {
+  const auto* u = reinterpret_cast<const unsigned char*>(utf8.data());
   size_t i = 0;
   const size_t n = utf8.size();
   while (i < n) {
-    const size_t runEnd = AsciiRunEnd(utf8, i);
-    if (runEnd > i) {
+    if (u[i] < 0x80) {
+      const size_t runEnd = AsciiRunEnd(utf8, i);
       ascii(utf8.substr(i, runEnd - i));
       i = runEnd;
-      if (i == n) break;
+      continue;
     }
     uint32_t cp;
     size_t length;
-    if (!NextCodePoint(utf8, i, cp, length)) ThrowEncodeError(utf8, i, fileLabel);
+    if ((u[i] & 0xF0) == 0xE0 && i + 3 <= n && IsContinuation(u[i + 1]) && IsContinuation(u[i + 2])) {
+      // Three bytes, the form of nearly every Japanese character: decoded here, checked as
+      // NextCodePoint checks it (no overlong form, no surrogate).
+      cp = (u[i] & 0x0Fu) << 12 | (u[i + 1] & 0x3Fu) << 6 | (u[i + 2] & 0x3Fu);
+      length = 3;
+      if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) ThrowEncodeError(utf8, i, fileLabel);
+    } else if (!NextCodePoint(utf8, i, cp, length)) {
+      ThrowEncodeError(utf8, i, fileLabel);
+    }
     if (cp >= kDroppedFirst && cp <= kDroppedLast) {
       i += length;
       continue;
@@ -327,12 +368,28 @@ std::string EncodeCp932(std::string_view utf8, std::string_view fileLabel) {
 }
 
 bool IsValidCp932(std::string_view bytes) {
-  try {
-    DecodeCp932(bytes);
-    return true;
-  } catch (const DataError&) {
-    return false;
+  // What DecodeCp932 accepts, without making the text: runs of ASCII eight bytes at a time, the
+  // other single bytes through the decoding table, pairs through the bits made from it.
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t n = bytes.size();
+  size_t i = 0;
+  while (i < n) {
+    const unsigned char b = in[i];
+    if (b < 0x80) {
+      i = AsciiRunEnd(bytes, i);
+      continue;
+    }
+    const uint16_t single = kCp932DecodeSingle[b];
+    if (single == kLeadMark) {
+      if (i + 1 >= n || !IsCharacterPair(b, in[i + 1])) return false;
+      i += 2;
+    } else if (single == kInvalidMark) {
+      return false;
+    } else {
+      ++i;
+    }
   }
+  return true;
 }
 
 // ---- byte-counted helpers ----------------------------------------------------------------------

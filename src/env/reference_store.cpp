@@ -22,22 +22,24 @@ constexpr char kEndMark = '\x1A';
 // `add(start, end)` is called for each field; it returns false to stop.
 template <typename Add>
 void WalkFields(std::string_view raw, Add add) {
+  const size_t size = raw.size();
   size_t pos = 0;
-  while (raw.find_first_not_of(' ', pos) != std::string_view::npos) {
-    while (pos < raw.size() && raw[pos] == ' ') ++pos;
+  for (;;) {
+    while (pos < size && raw[pos] == ' ') ++pos;
+    if (pos == size) return;  // only blanks left
     if (raw[pos] == '"') {
       const size_t start = ++pos;
-      while (pos < raw.size() && raw[pos] != '"') ++pos;
+      pos = std::min(raw.find('"', pos), size);
       if (!add(start, pos)) return;
-      while (pos < raw.size() && raw[pos] != ',') ++pos;
+      pos = std::min(raw.find(',', pos), size);
     } else {
       const size_t start = pos;
-      while (pos < raw.size() && raw[pos] != ',') ++pos;
+      pos = std::min(raw.find(',', pos), size);
       size_t end = pos;
       while (end > start && raw[end - 1] == ' ') --end;
       if (!add(start, end)) return;
     }
-    if (pos < raw.size()) ++pos;  // the comma
+    if (pos < size) ++pos;  // the comma
   }
 }
 
@@ -221,14 +223,35 @@ std::string ReferenceFile::Rebuilt() const {
       i = j;
     }
   }
+  // A line of the file's bytes that is followed there by CR LF already is copied with its line
+  // end, together with the lines next to it: a file that keeps CR LF throughout is copied in as
+  // many pieces as there are runs of inserted records, plus one.
+  const auto begin = reinterpret_cast<uintptr_t>(bytes_.data());
+  const auto end = begin + bytes_.size();
+  std::vector<std::string_view> pieces;
+  pieces.reserve(split_ ? lines.size() * 2 : unsplit_.size() * 3 + 2);
+  for (std::string_view line : lines) {
+    const auto at = reinterpret_cast<uintptr_t>(line.data());
+    const bool ownBytes = at >= begin && at + line.size() + 2 <= end;
+    if (ownBytes && line.data()[line.size()] == '\r' && line.data()[line.size() + 1] == '\n') {
+      const std::string_view piece(line.data(), line.size() + 2);
+      std::string_view* last = pieces.empty() ? nullptr : &pieces.back();
+      const auto lastAt = last ? reinterpret_cast<uintptr_t>(last->data()) : 0;
+      if (last && lastAt >= begin && lastAt < end && last->data() + last->size() == piece.data()) {
+        *last = std::string_view(last->data(), last->size() + piece.size());
+      } else {
+        pieces.push_back(piece);
+      }
+    } else {
+      pieces.push_back(line);
+      pieces.push_back("\r\n");
+    }
+  }
   size_t size = 1;
-  for (std::string_view line : lines) size += line.size() + 2;
+  for (std::string_view piece : pieces) size += piece.size();
   std::string rebuilt;
   rebuilt.reserve(size);
-  for (std::string_view line : lines) {
-    rebuilt += line;
-    rebuilt += "\r\n";
-  }
+  for (std::string_view piece : pieces) rebuilt += piece;
   if (endMark_) rebuilt += kEndMark;
   return rebuilt;
 }

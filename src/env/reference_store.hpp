@@ -30,6 +30,7 @@
 // before the run. A file that is a symbolic link is updated where it points, and the link stays.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -83,16 +84,22 @@ void RawReferenceFields(std::string_view line, std::string_view* fields, size_t 
 template <typename Take>
 void ForEachReferenceLine(std::string_view data, Take take) {
   if (!data.empty() && data.back() == '\x1A') data.remove_suffix(1);
+  const size_t size = data.size();
+  // The next CR and the next LF at or after `pos` (size when there is none), each searched for
+  // again only once passed: a file with one kind of line end is not searched to its end per line.
+  size_t cr = std::min(data.find('\r'), size);
+  size_t lf = std::min(data.find('\n'), size);
   size_t pos = 0;
-  while (pos < data.size()) {
-    size_t end = pos;
-    while (end < data.size() && data[end] != '\r' && data[end] != '\n') ++end;
+  while (pos < size) {
+    if (cr < pos) cr = std::min(data.find('\r', pos), size);
+    if (lf < pos) lf = std::min(data.find('\n', pos), size);
+    const size_t end = std::min(cr, lf);
     take(data.substr(pos, end - pos));
     pos = end;
-    if (pos < data.size() && data[pos] == '\r') {
+    if (pos < size && data[pos] == '\r') {
       ++pos;
-      if (pos < data.size() && data[pos] == '\n') ++pos;
-    } else if (pos < data.size() && data[pos] == '\n') {
+      if (pos < size && data[pos] == '\n') ++pos;
+    } else if (pos < size && data[pos] == '\n') {
       ++pos;
     }
   }

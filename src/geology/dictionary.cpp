@@ -1,10 +1,12 @@
 #include "geology/dictionary.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "common/errors.hpp"
@@ -25,22 +27,47 @@ const char* const kSupplementName = "XKISHITU.TXT";
 // The rightmost four characters of "0000" followed by the number's digits.
 std::string FourDigits(long value) { return RightChars("0000" + std::to_string(value), 4); }
 
-std::string RecordLine(const std::vector<std::string>& fields, const std::string& label) {
-  std::string text;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) text += ",";
-    text += QuotedField(fields[i]);
-  }
-  LineWriter line(label);
-  line.Line(text);
-  return line.bytes();
-}
-
 // The six fields of a record line.
 std::vector<std::string> RecordFields(const ReferenceLine& line) {
   std::vector<std::string> fields;
   for (int i = 0; i < kDictionaryFields; ++i) fields.push_back(line.Field(static_cast<size_t>(i)));
   return fields;
+}
+
+// The six fields of a record line as CP932 bytes, each decoded (errors name `from`) and encoded again
+// for the file `to`, joined by commas; a field that holds a comma is quoted. Ends in CR LF.
+std::string CopiedRecord(std::string_view line, const std::string& from, const std::string& to) {
+  std::string_view fields[kDictionaryFields];
+  RawReferenceFields(line, fields, kDictionaryFields);
+  std::string record;
+  record.reserve(line.size() + 8);
+  for (int i = 0; i < kDictionaryFields; ++i) {
+    if (i > 0) record += ',';
+    // Commas are single bytes that no trail byte takes: the bytes hold one when the text does.
+    const bool quoted = fields[i].find(',') != std::string_view::npos;
+    if (quoted) record += '"';
+    AppendCp932(record, DecodedField(fields[i], from), to);
+    if (quoted) record += '"';
+  }
+  record += "\r\n";
+  return record;
+}
+
+// The record of a new name: its code, its name (CP932 bytes), three fields of four blanks and
+// field 6. Ends in CR LF.
+std::string NewRecord(const std::string& code, std::string_view name, const std::string& field6) {
+  std::string record;
+  record.reserve(code.size() + name.size() + field6.size() + 24);
+  record += code;
+  record += ',';
+  const bool quoted = name.find(',') != std::string_view::npos;
+  if (quoted) record += '"';
+  record += name;
+  if (quoted) record += '"';
+  record += ",    ,    ,    ,";
+  record += field6;
+  record += "\r\n";
+  return record;
 }
 
 // The numeric value of a code text; plain digits, the usual case, are read directly.
@@ -60,26 +87,134 @@ double LineCode(std::string_view line) { return CodeValue(line.substr(0, 4)); }
 
 bool BlankLine(std::string_view line) { return line.find_first_not_of(' ') == std::string_view::npos; }
 
+// The first comma of `text` at or after `pos`, or its size: eight bytes a step.
+size_t NextComma(std::string_view text, size_t pos) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kCommas = kOnes * ',';
+  if constexpr (std::endian::native == std::endian::little) {
+    while (pos + 8 <= text.size()) {
+      uint64_t word;
+      std::memcpy(&word, text.data() + pos, 8);
+      const uint64_t x = word ^ kCommas;  // a comma gives a zero byte
+      // The lowest bit set marks the first zero byte (a borrow can only mark bytes after it).
+      const uint64_t zero = (x - kOnes) & ~x & (kOnes << 7);
+      if (zero) return pos + static_cast<size_t>(std::countr_zero(zero) / 8);
+      pos += 8;
+    }
+  }
+  while (pos < text.size() && text[pos] != ',') ++pos;
+  return pos;
+}
+
+// The first two fields of a line as RawReferenceFields cuts them, from `pos`, the line's first
+// byte that is no blank, for the usual records whose fields are not quoted; false for a quoted
+// one. A field the line lacks is left as it is.
+bool UnquotedFields(std::string_view line, size_t pos, std::string_view* fields) {
+  const size_t size = line.size();
+  for (int i = 0; i < 2; ++i) {
+    while (pos < size && line[pos] == ' ') ++pos;
+    if (pos == size) return true;  // only blanks left: no more fields
+    if (line[pos] == '"') return false;
+    const size_t start = pos;
+    pos = NextComma(line, pos);
+    size_t end = pos;
+    while (end > start && line[end - 1] == ' ') --end;
+    fields[i] = line.substr(start, end - start);
+    if (pos < size) ++pos;  // the comma
+  }
+  return true;
+}
+
+// Names (CP932 bytes) to the first record line that holds them: open addressing over one array,
+// so building it allocates once and letting it go frees once. Names and lines are views into
+// bytes that outlive the table.
+class NameTable {
+ public:
+  void Reserve(size_t count) {
+    size_t capacity = 16;
+    while (capacity < count * 2) capacity *= 2;
+    if (capacity > slots_.size()) Rehash(capacity);
+  }
+  // The first line added with `name`, or nothing.
+  std::optional<std::string_view> Find(std::string_view name) const {
+    if (slots_.empty()) return std::nullopt;
+    const uint64_t hash = Hash(name);
+    for (size_t i = hash & mask_;; i = (i + 1) & mask_) {
+      const Slot& slot = slots_[i];
+      if (!slot.line) return std::nullopt;
+      if (slot.hash == hash && slot.Name() == name) return slot.Line();
+    }
+  }
+  // Adds `line` under `name` (a part of it) unless a line is there already for the name.
+  void Add(std::string_view name, std::string_view line) {
+    if ((count_ + 1) * 2 > slots_.size()) Rehash(std::max<size_t>(16, slots_.size() * 2));
+    const uint64_t hash = Hash(name);
+    size_t i = hash & mask_;
+    for (; slots_[i].line; i = (i + 1) & mask_)
+      if (slots_[i].hash == hash && slots_[i].Name() == name) return;
+    slots_[i] = Slot{line.data(), static_cast<uint32_t>(line.size()), static_cast<uint32_t>(name.data() - line.data()),
+                     static_cast<uint32_t>(name.size()), hash};
+    ++count_;
+  }
+
+ private:
+  struct Slot {
+    const char* line;  // nullptr: free
+    uint32_t lineSize;
+    uint32_t nameOffset;  // within the line
+    uint32_t nameSize;
+    uint64_t hash;
+    std::string_view Line() const { return {line, lineSize}; }
+    std::string_view Name() const { return {line + nameOffset, nameSize}; }
+  };
+
+  // Eight bytes at a time, each step mixed by a multiplication.
+  static uint64_t Hash(std::string_view s) {
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+      uint64_t word;
+      std::memcpy(&word, s.data() + i, 8);
+      h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+      h ^= h >> 31;
+    }
+    uint64_t word = 0;
+    std::memcpy(&word, s.data() + i, s.size() - i);
+    h = (h ^ word) * 0x94D049BB133111EBull;
+    return h ^ (h >> 29);
+  }
+
+  void Rehash(size_t capacity) {
+    std::vector<Slot> old(capacity, Slot{});
+    old.swap(slots_);
+    mask_ = capacity - 1;
+    for (const Slot& slot : old) {
+      if (!slot.line) continue;
+      size_t i = slot.hash & mask_;
+      while (slots_[i].line) i = (i + 1) & mask_;
+      slots_[i] = slot;
+    }
+  }
+
+  std::vector<Slot> slots_;
+  size_t mask_ = 0;
+  size_t count_ = 0;
+};
+
 // What the dictionary work needs to find a name and give a new code without reading the files
 // again: built from the store's copies of both files, and kept equal to them by every addition.
 // The index works on the bytes as stored: it keeps one copy of each file's bytes and the records
 // added since, and refers to the names and records in them, so building it costs a pass over the
 // bytes and no allocation per record; a record is split into fields only when it is used.
 struct DictionaryIndex {
-  struct Record {
-    std::string_view line;     // CP932 bytes without the line end
-    mutable std::string code;  // field 1 decoded, made on first use
-  };
-  using Names = std::unordered_map<std::string_view, Record>;
-
   bool built = false;
   ReferenceFile* activeFile = nullptr;      // the store's KISHITU.TXT and XKISHITU.TXT
   ReferenceFile* supplementFile = nullptr;
   std::string activeBytes;      // the files' bytes when the index was built
   std::string supplementBytes;
   std::deque<std::string> added;  // records added since, without line end (addresses stay)
-  Names active;      // name -> its first record
-  Names supplement;
+  NameTable active;      // name -> its first record
+  NameTable supplement;
   std::vector<bool> taken = std::vector<bool>(kCodeRangeEnd, false);     // codes below 4000 either file holds
   size_t insertAt = 0;  // where a new record goes: before the first supplement code of 4000 or more
   long largest = 0;     // the largest code below 4000 in front of that point
@@ -90,13 +225,16 @@ struct DictionaryIndex {
   }
   // A line's code is both the number its code field starts with and that of its first four
   // characters: a code is free only when no reading of a line gives it.
-  void Note(Names& names, std::string_view line) {
-    if (BlankLine(line)) return;  // a blank line carries no record
+  void Note(NameTable& names, std::string_view line) {
+    size_t pos = 0;
+    while (pos < line.size() && line[pos] == ' ') ++pos;
+    if (pos == line.size()) return;  // a blank line carries no record
     std::string_view fields[2];
-    RawReferenceFields(line, fields, 2);
+    if (!UnquotedFields(line, pos, fields)) RawReferenceFields(line, fields, 2);
     Take(CodeValue(fields[0]));
     if (fields[0].data() != line.data() || fields[0].size() != std::min<size_t>(line.size(), 4)) Take(LineCode(line));
-    names.try_emplace(fields[1], Record{line, {}});
+    // A name missing from the line is an empty name at its end.
+    names.Add(fields[1].data() ? fields[1] : line.substr(line.size()), line);
   }
   std::string_view Keep(const std::string& record) {
     size_t end = record.size();
@@ -110,9 +248,9 @@ struct DictionaryIndex {
     this->supplementFile = &supplementFile;
     activeBytes = activeFile.bytes();
     supplementBytes = supplementFile.bytes();
-    // About 40 bytes a record.
-    active.reserve(activeBytes.size() / 32 + 16);
-    supplement.reserve(supplementBytes.size() / 32 + 16);
+    // About 40 bytes a record; room for a run's additions.
+    active.Reserve(activeBytes.size() / 40 + 256);
+    supplement.Reserve(supplementBytes.size() / 40 + 256);
     ForEachReferenceLine(activeBytes, [&](std::string_view line) { Note(active, line); });
     size_t i = 0;
     insertAt = std::string::npos;
@@ -131,12 +269,6 @@ struct DictionaryIndex {
     });
     if (insertAt == std::string::npos) insertAt = i;
     built = true;
-  }
-
-  // The decoded code of a record of `file`.
-  const std::string& CodeOf(const Record& record, const ReferenceFile& file) const {
-    if (record.code.empty()) record.code = DecodedField(RawReferenceField(record.line, 0), file.path());
-    return record.code;
   }
 
   // The code of a new name: one more than the largest code below 4000 in front of the insertion
@@ -210,8 +342,9 @@ std::string FindKonnyuCode(const ConversionContext& ctx, std::string_view name) 
 }
 
 std::string ResolveGeologyCode(ConversionContext& ctx, std::string_view name, int16_t field6) {
-  const std::string n = TrimBlanks(name);
-  if (n.empty()) return "";
+  const size_t first = name.find_first_not_of(' ');
+  if (first == std::string_view::npos) return "";
+  const std::string_view trimmed = name.substr(first, name.find_last_not_of(' ') - first + 1);
 
   ScopedReference store(ctx);
   DictionaryIndex& index = store->Table<DictionaryIndex>();
@@ -219,21 +352,23 @@ std::string ResolveGeologyCode(ConversionContext& ctx, std::string_view name, in
   ReferenceFile& active = *index.activeFile;
   ReferenceFile& supplement = *index.supplementFile;
 
+  const std::string n(trimmed);
   const std::string key = EncodeCp932(n, active.path());
 
   // The active dictionary: the first record with the name gives the code.
-  if (auto it = index.active.find(key); it != index.active.end()) return index.CodeOf(it->second, active);
+  if (auto line = index.active.Find(key))
+    return DecodedField(RawReferenceField(*line, 0), active.path());
 
   // The supplement: a name it holds is taken over with its code.
-  if (auto it = index.supplement.find(key); it != index.supplement.end()) {
-    const std::vector<std::string> record = RecordFields(ReferenceLine(std::string(it->second.line), &supplement.path()));
-    const std::string bytes = RecordLine(record, active.path());
+  if (auto line = index.supplement.Find(key)) {
+    const std::string code = DecodedField(RawReferenceField(*line, 0), supplement.path());
+    const std::string bytes = CopiedRecord(*line, supplement.path(), active.path());
     active.AppendRecord(bytes);
     index.Note(index.active, index.Keep(bytes));
     store.Finish();
-    ctx.result.dictionaryAdditions.push_back(DictionaryAddition{n, record[0], true});
+    ctx.result.dictionaryAdditions.push_back(DictionaryAddition{n, code, true});
     TouchMarker(ctx);
-    return record[0];
+    return code;
   }
 
   // A new name: it goes before the first supplement line with a code of 4000 or more, under one
@@ -246,12 +381,11 @@ std::string ResolveGeologyCode(ConversionContext& ctx, std::string_view name, in
                               "」にコードを割り当てられません。");
 
   const std::string code = FourDigits(newCode);
-  const std::vector<std::string> record = {code, n, "    ", "    ", "    ", FourDigits(field6)};
 
   // Both files get the record in the store's copy now and on disk when the store commits, at the
   // end of the run: XKISHITU.TXT replaced whole in one step, KISHITU.TXT appended to. Both files
   // write a record the same way, so one encoding serves both.
-  const std::string bytes = RecordLine(record, supplement.path());
+  const std::string bytes = NewRecord(code, key, FourDigits(field6));
   supplement.InsertRecord(index.insertAt, bytes);
   index.Note(index.supplement, index.Keep(bytes));
   ++index.insertAt;

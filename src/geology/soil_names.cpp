@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/numeric.hpp"
@@ -87,10 +88,25 @@ const std::vector<CodeName>* TableOf(const SoilNameTables& tables, int kind) {
   }
 }
 
+// The numeric value of a code field. Blanks and up to nine digits, the usual form, are read
+// directly; anything else goes through NumVal.
+double CodeNumber(std::string_view field) {
+  size_t i = 0;
+  while (i < field.size() && field[i] == ' ') ++i;
+  if (i == field.size() || field.size() - i > 9) return NumVal(field);
+  long value = 0;
+  for (; i < field.size(); ++i) {
+    const char c = field[i];
+    if (c < '0' || c > '9') return NumVal(field);
+    value = value * 10 + (c - '0');
+  }
+  return static_cast<double>(value);
+}
+
 // The main-name code of a field: its numeric value, or -1 when it is blank (0 is "表土").
-double MainCode(const std::string& field) {
-  if (TrimBlanks(field).empty()) return -1;
-  return NumVal(field);
+double MainCode(std::string_view field) {
+  if (field.find_first_not_of(' ') == std::string_view::npos) return -1;
+  return CodeNumber(field);
 }
 
 }  // namespace
@@ -112,8 +128,18 @@ int LookupCode(const SoilNameTables& tables, int kind, double code) {
   // Entries hold whole numbers in -32768..32767: any other code matches none (NaN included).
   if (!(code <= 32767) || code != std::floor(code)) return 0;
   const int16_t wanted = static_cast<int16_t>(code);
-  for (size_t i = 0; i < table->size(); ++i) {
-    if ((*table)[i].code == wanted) return static_cast<int>(i) + 1;
+  // The first match, eight entries a step: the soil-name table holds up to a thousand.
+  const CodeName* entries = table->data();
+  const size_t size = table->size();
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    const CodeName* e = entries + i;
+    if (e[0].code == wanted || e[1].code == wanted || e[2].code == wanted || e[3].code == wanted ||
+        e[4].code == wanted || e[5].code == wanted || e[6].code == wanted || e[7].code == wanted)
+      break;
+  }
+  for (; i < size; ++i) {
+    if (entries[i].code == wanted) return static_cast<int>(i) + 1;
   }
   return 0;
 }
@@ -138,11 +164,11 @@ std::string MaterialName(const SoilNameTables& tables, double admixture, double 
 }  // namespace
 
 std::string ComposeSoilName(const SoilNameTables& tables, const LayerRecord& layer) {
-  const double a1 = NumVal(layer[LayerRecord::kAdmixture1]);
-  const double m1 = NumVal(layer[LayerRecord::kModifier1]);
+  const double a1 = CodeNumber(layer[LayerRecord::kAdmixture1]);
+  const double m1 = CodeNumber(layer[LayerRecord::kModifier1]);
   const double s1 = MainCode(layer[LayerRecord::kMain1]);
-  const double a2 = NumVal(layer[LayerRecord::kAdmixture2]);
-  const double m2 = NumVal(layer[LayerRecord::kModifier2]);
+  const double a2 = CodeNumber(layer[LayerRecord::kAdmixture2]);
+  const double m2 = CodeNumber(layer[LayerRecord::kModifier2]);
   const double s2 = MainCode(layer[LayerRecord::kMain2]);
   const bool alternation = a2 != 0 || m2 != 0 || s2 != -1;
   std::string name = MaterialName(tables, a1, m1, s1);
