@@ -123,20 +123,20 @@ std::vector<ReferenceLine> SplitReferenceLines(std::string_view bytes, const std
 // ---- ReferenceFile ---------------------------------------------------------------------------------
 
 ReferenceFile::ReferenceFile(Platform& platform, std::string path) : platform_(platform), path_(std::move(path)) {
-  // Exists follows links; a link that points nowhere counts as missing. ReadFile refuses anything
+  // Links are followed; a link that points nowhere counts as missing. ReadFile refuses anything
   // that is no regular file.
-  present_ = platform_.Exists(path_);
-  if (present_) {
-    host_ = platform_.Resolve(path_);
-    bytes_ = platform_.ReadFile(path_);
-  }
-  endMark_ = !bytes_.empty() && bytes_.back() == kEndMark;
-  CheckCp932(bytes_, path_);
+  host_ = platform_.TryResolve(path_);
+  struct stat st;
+  present_ = host_ && ::stat(host_->c_str(), &st) == 0;
+  if (!present_) host_.reset();
+  bytes_ = std::make_shared<const std::string>(present_ ? platform_.ReadFile(path_) : std::string());
+  endMark_ = !bytes_->empty() && bytes_->back() == kEndMark;
+  CheckCp932(*bytes_, path_);
 }
 
 void ReferenceFile::Split() const {
   if (split_) return;
-  ForEachReferenceLine(bytes_, [&](std::string_view line) {
+  ForEachReferenceLine(*bytes_, [&](std::string_view line) {
     lines_.push_back(std::make_unique<ReferenceLine>(std::string(line), &path_));
   });
   for (auto& [index, raw] : unsplit_) {
@@ -165,7 +165,7 @@ void StartAppend(std::string& appended, const std::string& bytes, bool endMark) 
 
 const ReferenceLine& ReferenceFile::Append(const std::string& record) {
   Split();
-  StartAppend(appended_, bytes_, endMark_);
+  StartAppend(appended_, *bytes_, endMark_);
   appended_ += record;
   // `record` comes from a LineWriter: CP932 by construction.
   lines_.push_back(std::make_unique<ReferenceLine>(WithoutLineEnd(record), &path_));
@@ -186,7 +186,7 @@ void ReferenceFile::AppendRecord(const std::string& record) {
     Append(record);
     return;
   }
-  StartAppend(appended_, bytes_, endMark_);
+  StartAppend(appended_, *bytes_, endMark_);
   appended_ += record;
   unsplit_.emplace_back(std::string::npos, WithoutLineEnd(record));
 }
@@ -207,7 +207,7 @@ std::string ReferenceFile::Rebuilt() const {
     lines.reserve(lines_.size());
     for (const auto& line : lines_) lines.push_back(line->raw());
   } else {
-    ForEachReferenceLine(bytes_, [&](std::string_view line) { lines.push_back(line); });
+    ForEachReferenceLine(*bytes_, [&](std::string_view line) { lines.push_back(line); });
     // The records kept apart go where they were put; a run of records inserted one after the other
     // (the usual case) is spliced in with one move of the lines behind it.
     for (size_t i = 0; i < unsplit_.size();) {
@@ -226,8 +226,8 @@ std::string ReferenceFile::Rebuilt() const {
   // A line of the file's bytes that is followed there by CR LF already is copied with its line
   // end, together with the lines next to it: a file that keeps CR LF throughout is copied in as
   // many pieces as there are runs of inserted records, plus one.
-  const auto begin = reinterpret_cast<uintptr_t>(bytes_.data());
-  const auto end = begin + bytes_.size();
+  const auto begin = reinterpret_cast<uintptr_t>(bytes_->data());
+  const auto end = begin + bytes_->size();
   std::vector<std::string_view> pieces;
   pieces.reserve(split_ ? lines.size() * 2 : unsplit_.size() * 3 + 2);
   for (std::string_view line : lines) {
@@ -261,18 +261,22 @@ void ReferenceFile::Commit() {
     std::string rebuilt = Rebuilt();
     // On disk before it replaces the old file: a crash never leaves an empty supplement.
     platform_.WriteFile(path_, rebuilt, Platform::Sync::Now);
-    bytes_ = std::move(rebuilt);
+    bytes_ = std::make_shared<const std::string>(std::move(rebuilt));
   } else if (!appended_.empty()) {
-    const size_t body = bytes_.size() - (endMark_ ? 1 : 0);
-    std::string tail = appended_;
-    if (endMark_) tail += kEndMark;
+    // The file's new bytes; what the write replaces is their tail behind the old body.
+    const size_t body = bytes_->size() - (endMark_ ? 1 : 0);
+    std::string bytes;
+    bytes.reserve(body + appended_.size() + 1);
+    bytes.append(*bytes_, 0, body);
+    bytes += appended_;
+    if (endMark_) bytes += kEndMark;
+    const std::string_view tail = std::string_view(bytes).substr(body);
     if (present_) {
       platform_.ReplaceTail(path_, static_cast<int64_t>(body), tail, host_);
     } else {
       platform_.WriteFile(path_, tail);
     }
-    bytes_.resize(body);
-    bytes_ += tail;
+    bytes_ = std::make_shared<const std::string>(std::move(bytes));
   } else {
     return;
   }
@@ -290,7 +294,7 @@ void ReferenceFile::Remove() {
   endMark_ = false;
   pending_ = false;
   appended_.clear();
-  bytes_.clear();
+  bytes_ = std::make_shared<const std::string>();
   lines_.clear();
   unsplit_.clear();
   split_ = true;
@@ -323,19 +327,16 @@ void ReferenceStore::RemoveStaleWorkFiles(const std::string& folder) { platform_
 ReferenceFile& ReferenceStore::File(std::string_view name) {
   const std::string key = AsciiUpper(name);
   if (auto it = files_.find(key); it != files_.end()) return *it->second;
-  const std::string path = Platform::Join(folder_, name);
+  auto file = std::make_unique<ReferenceFile>(platform_, Platform::Join(folder_, name));
   // A file that is a link into another folder is rewritten there: clear that folder too.
-  if (lock_) {
-    if (auto host = platform_.TryResolve(path)) {
-      struct stat st;
-      if (::lstat(host->c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        std::error_code ec;
-        fs::path pointed = fs::canonical(*host, ec);
-        if (!ec) RemoveStaleWorkFiles(pointed.parent_path().string());
-      }
+  if (lock_ && file->host()) {
+    struct stat st;
+    if (::lstat(file->host()->c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+      std::error_code ec;
+      fs::path pointed = fs::canonical(*file->host(), ec);
+      if (!ec) RemoveStaleWorkFiles(pointed.parent_path().string());
     }
   }
-  auto file = std::make_unique<ReferenceFile>(platform_, path);
   return *files_.emplace(key, std::move(file)).first->second;
 }
 

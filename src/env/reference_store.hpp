@@ -121,7 +121,12 @@ class ReferenceFile {
   const std::string& path() const { return path_; }
   bool present() const { return present_; }
   // The bytes as the file holds them (records inserted but not yet committed are not among them).
-  const std::string& bytes() const { return bytes_; }
+  const std::string& bytes() const { return *bytes_; }
+  // The same bytes, kept alive for a holder that refers into them (an index of the file): a commit
+  // or a removal gives the file new bytes and leaves these as they are.
+  std::shared_ptr<const std::string> sharedBytes() const { return bytes_; }
+  // The file's host path as resolved when it was read; nothing for a file that was missing.
+  const std::optional<fs::path>& host() const { return host_; }
   // The lines, inserted records included (a random-access range of const ReferenceLine&). A line
   // keeps its address while the file lives (until Remove), whatever is appended or inserted.
   auto lines() const {
@@ -160,7 +165,7 @@ class ReferenceFile {
   bool endMark_ = false;  // the file ends in 0x1A
   bool pending_ = false;
   std::string appended_;  // records appended since the last commit, as they will be written
-  std::string bytes_;
+  std::shared_ptr<const std::string> bytes_;  // never changed in place: see sharedBytes()
   // Split into lines on first use (a code list is only read as a whole). By pointer: an insertion
   // moves pointers only.
   void Split() const;

@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <initializer_list>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -125,48 +128,79 @@ bool UnquotedFields(std::string_view line, size_t pos, std::string_view* fields)
   return true;
 }
 
-// Names (CP932 bytes) to the first record line that holds them: open addressing over one array,
-// so building it allocates once and letting it go frees once. Names and lines are views into
-// bytes that outlive the table.
+// The code and the name of a record line (fields 1 and 2 as CP932 bytes, as RawReferenceFields
+// cuts them; a line without a second field has an empty name at its end). False for a blank line,
+// which carries no record.
+bool CodeAndName(std::string_view line, std::string_view& code, std::string_view& name) {
+  size_t pos = 0;
+  while (pos < line.size() && line[pos] == ' ') ++pos;
+  if (pos == line.size()) return false;
+  std::string_view fields[2];
+  if (!UnquotedFields(line, pos, fields)) RawReferenceFields(line, fields, 2);
+  code = fields[0];
+  name = fields[1].data() ? fields[1] : line.substr(line.size());
+  return true;
+}
+
+// Names (CP932 bytes) to the first record line that holds them, for the lines of one file: the
+// file's bytes as read, then the records added since (kept by the index). A line is known by a
+// number: one more than where it starts in the bytes, or, past them, the number of the added
+// record. Open addressing over one array of eight-byte slots, each a tag of the name's hash and
+// the line's number, so the table costs no allocation per record and a probe touches one slot;
+// the name itself is cut from the line again when a tag matches.
 class NameTable {
  public:
-  void Reserve(size_t count) {
+  // `bytes` outlives the table and holds the lines without a final end mark; `added` likewise.
+  void Start(std::string_view bytes, const std::deque<std::string>* added, size_t expected) {
+    bytes_ = bytes;
+    added_ = added;
     size_t capacity = 16;
-    while (capacity < count * 2) capacity *= 2;
-    if (capacity > slots_.size()) Rehash(capacity);
+    while (capacity < expected * 2) capacity *= 2;
+    Rehash(capacity);
   }
+  size_t LineNumber(std::string_view line) const { return static_cast<size_t>(line.data() - bytes_.data()) + 1; }
+  size_t AddedNumber(size_t k) const { return bytes_.size() + 1 + k; }
+
   // The first line added with `name`, or nothing.
   std::optional<std::string_view> Find(std::string_view name) const {
-    if (slots_.empty()) return std::nullopt;
     const uint64_t hash = Hash(name);
-    for (size_t i = hash & mask_;; i = (i + 1) & mask_) {
-      const Slot& slot = slots_[i];
-      if (!slot.line) return std::nullopt;
-      if (slot.hash == hash && slot.Name() == name) return slot.Line();
+    const uint64_t tag = Tag(hash);
+    for (size_t i = hash & mask_; slots_[i]; i = (i + 1) & mask_) {
+      if ((slots_[i] & kTagMask) != tag) continue;
+      const std::string_view line = Line(slots_[i] & kNumberMask);
+      if (NameOf(line) == name) return line;
     }
+    return std::nullopt;
   }
-  // Adds `line` under `name` (a part of it) unless a line is there already for the name.
-  void Add(std::string_view name, std::string_view line) {
-    if ((count_ + 1) * 2 > slots_.size()) Rehash(std::max<size_t>(16, slots_.size() * 2));
+  // Adds line number `number` under `name` unless a line is there already for the name.
+  void Add(std::string_view name, size_t number) {
+    if ((count_ + 1) * 2 > slots_.size()) Rehash(slots_.size() * 2);
     const uint64_t hash = Hash(name);
+    const uint64_t tag = Tag(hash);
     size_t i = hash & mask_;
-    for (; slots_[i].line; i = (i + 1) & mask_)
-      if (slots_[i].hash == hash && slots_[i].Name() == name) return;
-    slots_[i] = Slot{line.data(), static_cast<uint32_t>(line.size()), static_cast<uint32_t>(name.data() - line.data()),
-                     static_cast<uint32_t>(name.size()), hash};
+    for (; slots_[i]; i = (i + 1) & mask_)
+      if ((slots_[i] & kTagMask) == tag && NameOf(Line(slots_[i] & kNumberMask)) == name) return;
+    slots_[i] = tag | number;
     ++count_;
   }
 
  private:
-  struct Slot {
-    const char* line;  // nullptr: free
-    uint32_t lineSize;
-    uint32_t nameOffset;  // within the line
-    uint32_t nameSize;
-    uint64_t hash;
-    std::string_view Line() const { return {line, lineSize}; }
-    std::string_view Name() const { return {line + nameOffset, nameSize}; }
-  };
+  // A slot: the tag in the high 24 bits, the line number (never 0; 0 marks a free slot) in the low 40.
+  static constexpr uint64_t kNumberMask = (uint64_t{1} << 40) - 1;
+  static constexpr uint64_t kTagMask = ~kNumberMask;
+
+  std::string_view Line(size_t number) const {
+    const size_t at = number - 1;
+    if (at >= bytes_.size()) return (*added_)[at - bytes_.size()];
+    size_t end = at;
+    while (end < bytes_.size() && bytes_[end] != '\r' && bytes_[end] != '\n') ++end;
+    return bytes_.substr(at, end - at);
+  }
+  static std::string_view NameOf(std::string_view line) {
+    std::string_view code, name;
+    CodeAndName(line, code, name);
+    return name;
+  }
 
   // Eight bytes at a time, each step mixed by a multiplication.
   static uint64_t Hash(std::string_view s) {
@@ -179,39 +213,45 @@ class NameTable {
       h ^= h >> 31;
     }
     uint64_t word = 0;
-    std::memcpy(&word, s.data() + i, s.size() - i);
+    for (size_t k = 0; i + k < s.size(); ++k) word |= uint64_t{static_cast<unsigned char>(s[i + k])} << (8 * k);
     h = (h ^ word) * 0x94D049BB133111EBull;
     return h ^ (h >> 29);
   }
+  // The high bits of the hash (the low ones give the slot).
+  static uint64_t Tag(uint64_t hash) { return hash & kTagMask; }
 
   void Rehash(size_t capacity) {
-    std::vector<Slot> old(capacity, Slot{});
+    // Line numbers beyond 40 bits would need a file of a terabyte.
+    if (bytes_.size() + (added_ ? added_->size() : 0) >= kNumberMask) throw std::length_error("dictionary too large");
+    std::vector<uint64_t> old(capacity, 0);
     old.swap(slots_);
     mask_ = capacity - 1;
-    for (const Slot& slot : old) {
-      if (!slot.line) continue;
-      size_t i = slot.hash & mask_;
-      while (slots_[i].line) i = (i + 1) & mask_;
+    for (uint64_t slot : old) {
+      if (!slot) continue;
+      size_t i = Hash(NameOf(Line(slot & kNumberMask))) & mask_;
+      while (slots_[i]) i = (i + 1) & mask_;
       slots_[i] = slot;
     }
   }
 
-  std::vector<Slot> slots_;
+  std::string_view bytes_;
+  const std::deque<std::string>* added_ = nullptr;
+  std::vector<uint64_t> slots_;
   size_t mask_ = 0;
   size_t count_ = 0;
 };
 
 // What the dictionary work needs to find a name and give a new code without reading the files
 // again: built from the store's copies of both files, and kept equal to them by every addition.
-// The index works on the bytes as stored: it keeps one copy of each file's bytes and the records
-// added since, and refers to the names and records in them, so building it costs a pass over the
-// bytes and no allocation per record; a record is split into fields only when it is used.
+// The index works on the bytes as stored: it shares each file's bytes as read and keeps the
+// records added since, and refers to the names and records in them, so building it costs a pass
+// over the bytes and no allocation per record; a record is split into fields only when it is used.
 struct DictionaryIndex {
   bool built = false;
   ReferenceFile* activeFile = nullptr;      // the store's KISHITU.TXT and XKISHITU.TXT
   ReferenceFile* supplementFile = nullptr;
-  std::string activeBytes;      // the files' bytes when the index was built
-  std::string supplementBytes;
+  std::shared_ptr<const std::string> activeBytes;  // the files' bytes when the index was built
+  std::shared_ptr<const std::string> supplementBytes;
   std::deque<std::string> added;  // records added since, without line end (addresses stay)
   NameTable active;      // name -> its first record
   NameTable supplement;
@@ -225,38 +265,46 @@ struct DictionaryIndex {
   }
   // A line's code is both the number its code field starts with and that of its first four
   // characters: a code is free only when no reading of a line gives it.
-  void Note(NameTable& names, std::string_view line) {
-    size_t pos = 0;
-    while (pos < line.size() && line[pos] == ' ') ++pos;
-    if (pos == line.size()) return;  // a blank line carries no record
-    std::string_view fields[2];
-    if (!UnquotedFields(line, pos, fields)) RawReferenceFields(line, fields, 2);
-    Take(CodeValue(fields[0]));
-    if (fields[0].data() != line.data() || fields[0].size() != std::min<size_t>(line.size(), 4)) Take(LineCode(line));
-    // A name missing from the line is an empty name at its end.
-    names.Add(fields[1].data() ? fields[1] : line.substr(line.size()), line);
+  void Note(NameTable& names, std::string_view line, size_t number) {
+    std::string_view code, name;
+    if (!CodeAndName(line, code, name)) return;  // a blank line carries no record
+    Take(CodeValue(code));
+    if (code.data() != line.data() || code.size() != std::min<size_t>(line.size(), 4)) Take(LineCode(line));
+    names.Add(name, number);
   }
-  std::string_view Keep(const std::string& record) {
+  // Keeps a record added to the files (without its line end) and notes it in the tables given.
+  std::string_view Keep(const std::string& record, std::initializer_list<NameTable*> tables) {
     size_t end = record.size();
     while (end > 0 && (record[end - 1] == '\n' || record[end - 1] == '\r')) --end;
-    return added.emplace_back(record, 0, end);
+    const std::string_view line = added.emplace_back(record, 0, end);
+    for (NameTable* names : tables) Note(*names, line, names->AddedNumber(added.size() - 1));
+    return line;
+  }
+
+  // The lines of a file's bytes (a final end mark is no line).
+  static std::string_view Body(const std::string& bytes) {
+    std::string_view body(bytes);
+    if (!body.empty() && body.back() == '\x1A') body.remove_suffix(1);
+    return body;
   }
 
   // Both files must hold no records added through the store before the index is built.
   void Build(ReferenceFile& activeFile, ReferenceFile& supplementFile) {
     this->activeFile = &activeFile;
     this->supplementFile = &supplementFile;
-    activeBytes = activeFile.bytes();
-    supplementBytes = supplementFile.bytes();
+    activeBytes = activeFile.sharedBytes();
+    supplementBytes = supplementFile.sharedBytes();
+    const std::string_view activeBody = Body(*activeBytes);
+    const std::string_view supplementBody = Body(*supplementBytes);
     // About 40 bytes a record; room for a run's additions.
-    active.Reserve(activeBytes.size() / 40 + 256);
-    supplement.Reserve(supplementBytes.size() / 40 + 256);
-    ForEachReferenceLine(activeBytes, [&](std::string_view line) { Note(active, line); });
+    active.Start(activeBody, &added, activeBody.size() / 40 + 256);
+    supplement.Start(supplementBody, &added, supplementBody.size() / 40 + 256);
+    ForEachReferenceLine(activeBody, [&](std::string_view line) { Note(active, line, active.LineNumber(line)); });
     size_t i = 0;
     insertAt = std::string::npos;
     largest = 0;
-    ForEachReferenceLine(supplementBytes, [&](std::string_view line) {
-      Note(supplement, line);
+    ForEachReferenceLine(supplementBody, [&](std::string_view line) {
+      Note(supplement, line, supplement.LineNumber(line));
       if (insertAt == std::string::npos && !BlankLine(line)) {  // a blank line carries no code
         const double code = LineCode(line);
         if (code >= kCodeRangeEnd) {
@@ -364,7 +412,7 @@ std::string ResolveGeologyCode(ConversionContext& ctx, std::string_view name, in
     const std::string code = DecodedField(RawReferenceField(*line, 0), supplement.path());
     const std::string bytes = CopiedRecord(*line, supplement.path(), active.path());
     active.AppendRecord(bytes);
-    index.Note(index.active, index.Keep(bytes));
+    index.Keep(bytes, {&index.active});
     store.Finish();
     ctx.result.dictionaryAdditions.push_back(DictionaryAddition{n, code, true});
     TouchMarker(ctx);
@@ -387,12 +435,10 @@ std::string ResolveGeologyCode(ConversionContext& ctx, std::string_view name, in
   // write a record the same way, so one encoding serves both.
   const std::string bytes = NewRecord(code, key, FourDigits(field6));
   supplement.InsertRecord(index.insertAt, bytes);
-  index.Note(index.supplement, index.Keep(bytes));
   ++index.insertAt;
   index.largest = std::max(index.largest, newCode);
-
   active.AppendRecord(bytes);
-  index.Note(index.active, index.Keep(bytes));
+  index.Keep(bytes, {&index.supplement, &index.active});
   store.Finish();
   ctx.result.dictionaryAdditions.push_back(DictionaryAddition{n, code, false});
   TouchMarker(ctx);
