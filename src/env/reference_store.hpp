@@ -31,7 +31,9 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -79,21 +81,35 @@ std::string_view RawReferenceField(std::string_view line, size_t i);
 // The first `count` fields of a line in one pass ("" for those it lacks).
 void RawReferenceFields(std::string_view line, std::string_view* fields, size_t count);
 
+// The first CR or LF of `data` at or after `pos`, or its size: eight bytes a step.
+inline size_t NextLineEnd(std::string_view data, size_t pos) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighs = kOnes << 7;
+    while (pos + 8 <= data.size()) {
+      uint64_t word;
+      std::memcpy(&word, data.data() + pos, 8);
+      const uint64_t cr = word ^ (kOnes * '\r');  // a CR gives a zero byte
+      const uint64_t lf = word ^ (kOnes * '\n');
+      // The lowest bit set marks the first zero byte of either (a borrow only marks bytes after it).
+      const uint64_t found = ((cr - kOnes) & ~cr & kHighs) | ((lf - kOnes) & ~lf & kHighs);
+      if (found) return pos + static_cast<size_t>(std::countr_zero(found) / 8);
+      pos += 8;
+    }
+  }
+  while (pos < data.size() && data[pos] != '\r' && data[pos] != '\n') ++pos;
+  return pos;
+}
+
 // Calls `take` with each line of CP932 bytes (CR LF, LF or CR end a line; a final 0x1A is no line),
 // the lines ReferenceFile::lines() gives for these bytes.
 template <typename Take>
 void ForEachReferenceLine(std::string_view data, Take take) {
   if (!data.empty() && data.back() == '\x1A') data.remove_suffix(1);
   const size_t size = data.size();
-  // The next CR and the next LF at or after `pos` (size when there is none), each searched for
-  // again only once passed: a file with one kind of line end is not searched to its end per line.
-  size_t cr = std::min(data.find('\r'), size);
-  size_t lf = std::min(data.find('\n'), size);
   size_t pos = 0;
   while (pos < size) {
-    if (cr < pos) cr = std::min(data.find('\r', pos), size);
-    if (lf < pos) lf = std::min(data.find('\n', pos), size);
-    const size_t end = std::min(cr, lf);
+    const size_t end = NextLineEnd(data, pos);
     take(data.substr(pos, end - pos));
     pos = end;
     if (pos < size && data[pos] == '\r') {

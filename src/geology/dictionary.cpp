@@ -192,9 +192,7 @@ class NameTable {
   std::string_view Line(size_t number) const {
     const size_t at = number - 1;
     if (at >= bytes_.size()) return (*added_)[at - bytes_.size()];
-    size_t end = at;
-    while (end < bytes_.size() && bytes_[end] != '\r' && bytes_[end] != '\n') ++end;
-    return bytes_.substr(at, end - at);
+    return bytes_.substr(at, NextLineEnd(bytes_, at) - at);
   }
   static std::string_view NameOf(std::string_view line) {
     std::string_view code, name;
@@ -212,8 +210,18 @@ class NameTable {
       h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
       h ^= h >> 31;
     }
+    // The bytes left, as the low bytes of a word: on a little-endian machine the last eight bytes
+    // of a name of eight or more, shifted.
     uint64_t word = 0;
-    for (size_t k = 0; i + k < s.size(); ++k) word |= uint64_t{static_cast<unsigned char>(s[i + k])} << (8 * k);
+    const size_t left = s.size() - i;
+    if (left > 0) {
+      if (std::endian::native == std::endian::little && s.size() >= 8) {
+        std::memcpy(&word, s.data() + s.size() - 8, 8);
+        word >>= 8 * (8 - left);
+      } else {
+        for (size_t k = 0; k < left; ++k) word |= uint64_t{static_cast<unsigned char>(s[i + k])} << (8 * k);
+      }
+    }
     h = (h ^ word) * 0x94D049BB133111EBull;
     return h ^ (h >> 29);
   }
