@@ -1,5 +1,6 @@
 #include "geology/soil_names.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <optional>
@@ -128,20 +129,33 @@ int LookupCode(const SoilNameTables& tables, int kind, double code) {
   // Entries hold whole numbers in -32768..32767: any other code matches none (NaN included).
   if (!(code <= 32767) || code != std::floor(code)) return 0;
   const int16_t wanted = static_cast<int16_t>(code);
-  // The first match, eight entries a step: the soil-name table holds up to a thousand.
-  const CodeName* entries = table->data();
-  const size_t size = table->size();
-  size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    const CodeName* e = entries + i;
-    if (e[0].code == wanted || e[1].code == wanted || e[2].code == wanted || e[3].code == wanted ||
-        e[4].code == wanted || e[5].code == wanted || e[6].code == wanted || e[7].code == wanted)
-      break;
-  }
-  for (; i < size; ++i) {
-    if (entries[i].code == wanted) return static_cast<int>(i) + 1;
+  for (size_t i = 0; i < table->size(); ++i) {
+    if ((*table)[i].code == wanted) return static_cast<int>(i) + 1;
   }
   return 0;
+}
+
+SoilNameIndex::SoilNameIndex(const SoilNameTables& tables) : tables_(tables) {
+  for (int kind = 1; kind <= static_cast<int>(firsts_.size()); ++kind) {
+    const std::vector<CodeName>& table = *TableOf(tables, kind);
+    std::vector<std::pair<int16_t, int>>& firsts = firsts_[static_cast<size_t>(kind - 1)];
+    firsts.reserve(table.size());
+    for (size_t i = 0; i < table.size(); ++i) firsts.emplace_back(table[i].code, static_cast<int>(i) + 1);
+    // By code, and for each code its first entry alone.
+    std::sort(firsts.begin(), firsts.end());
+    firsts.erase(std::unique(firsts.begin(), firsts.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+                 firsts.end());
+  }
+}
+
+int SoilNameIndex::Lookup(int kind, double code) const {
+  if (code < 0 || kind < 1 || kind > static_cast<int>(firsts_.size())) return 0;
+  if (!(code <= 32767) || code != std::floor(code)) return 0;
+  const int16_t wanted = static_cast<int16_t>(code);
+  const auto& firsts = firsts_[static_cast<size_t>(kind - 1)];
+  const auto it = std::lower_bound(firsts.begin(), firsts.end(), wanted,
+                                   [](const std::pair<int16_t, int>& first, int16_t c) { return first.first < c; });
+  return it != firsts.end() && it->first == wanted ? it->second : 0;
 }
 
 const std::string& EntryName(const SoilNameTables& tables, int kind, int entry) {
@@ -153,17 +167,18 @@ const std::string& EntryName(const SoilNameTables& tables, int kind, int entry) 
 
 namespace {
 
-std::string MaterialName(const SoilNameTables& tables, double admixture, double modifier, double main) {
+// The name of one material: admixture, modifier and main name, each looked up by `lookup`.
+template <typename Lookup>
+std::string MaterialName(const SoilNameTables& tables, Lookup lookup, double admixture, double modifier, double main) {
   std::string name;
-  name += EntryName(tables, kAdmixtureKind, LookupCode(tables, kAdmixtureKind, admixture));
-  name += EntryName(tables, kModifierKind, LookupCode(tables, kModifierKind, modifier));
-  name += EntryName(tables, kSoilNameKind, LookupCode(tables, kSoilNameKind, main));
+  name += EntryName(tables, kAdmixtureKind, lookup(kAdmixtureKind, admixture));
+  name += EntryName(tables, kModifierKind, lookup(kModifierKind, modifier));
+  name += EntryName(tables, kSoilNameKind, lookup(kSoilNameKind, main));
   return name;
 }
 
-}  // namespace
-
-std::string ComposeSoilName(const SoilNameTables& tables, const LayerRecord& layer) {
+template <typename Lookup>
+std::string LayerName(const SoilNameTables& tables, Lookup lookup, const LayerRecord& layer) {
   const double a1 = CodeNumber(layer[LayerRecord::kAdmixture1]);
   const double m1 = CodeNumber(layer[LayerRecord::kModifier1]);
   const double s1 = MainCode(layer[LayerRecord::kMain1]);
@@ -171,9 +186,19 @@ std::string ComposeSoilName(const SoilNameTables& tables, const LayerRecord& lay
   const double m2 = CodeNumber(layer[LayerRecord::kModifier2]);
   const double s2 = MainCode(layer[LayerRecord::kMain2]);
   const bool alternation = a2 != 0 || m2 != 0 || s2 != -1;
-  std::string name = MaterialName(tables, a1, m1, s1);
+  std::string name = MaterialName(tables, lookup, a1, m1, s1);
   if (!alternation) return name;
-  return name + "と" + MaterialName(tables, a2, m2, s2) + "の互層";
+  return name + "と" + MaterialName(tables, lookup, a2, m2, s2) + "の互層";
+}
+
+}  // namespace
+
+std::string ComposeSoilName(const SoilNameTables& tables, const LayerRecord& layer) {
+  return LayerName(tables, [&tables](int kind, double code) { return LookupCode(tables, kind, code); }, layer);
+}
+
+std::string ComposeSoilName(const SoilNameIndex& index, const LayerRecord& layer) {
+  return LayerName(index.tables(), [&index](int kind, double code) { return index.Lookup(kind, code); }, layer);
 }
 
 }  // namespace k5vx

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/context.hpp"
 #include "geology/layer_record.hpp"
@@ -34,8 +37,25 @@ int LookupCode(const SoilNameTables& tables, int kind, double code);
 // The name of entry `entry` (1-based) of the kind's table; "" for 0 or out of range.
 const std::string& EntryName(const SoilNameTables& tables, int kind, int entry);
 
+// The tables made ready for many lookups: for each kind, the first entry of every code, found by a
+// binary search instead of a walk through up to a thousand entries. It refers to the tables and
+// holds what they held when it was made: make it after they are loaded, for a run of lookups.
+class SoilNameIndex {
+ public:
+  explicit SoilNameIndex(const SoilNameTables& tables);
+  const SoilNameTables& tables() const { return tables_; }
+  // What LookupCode gives for the tables.
+  int Lookup(int kind, double code) const;
+
+ private:
+  const SoilNameTables& tables_;
+  std::array<std::vector<std::pair<int16_t, int>>, 4> firsts_;  // by kind - 1: (code, entry) by code
+};
+
 // The soil name of a layer record from its two materials (admixture, modifier and main code of the
 // first material, then of the second); "AとBの互層" for an alternation. Possibly empty.
 std::string ComposeSoilName(const SoilNameTables& tables, const LayerRecord& layer);
+// The same through an index of the tables.
+std::string ComposeSoilName(const SoilNameIndex& index, const LayerRecord& layer);
 
 }  // namespace k5vx

@@ -15,8 +15,9 @@ void ConvertX1(ConversionContext& ctx) {
   // X1.txt exists after this step whether or not D10B.TXT holds records.
   RecordLoop loop(ctx, "D10B.TXT", kLayerRecordFields);
   if (loop.Open()) {
+    const SoilNameIndex names(ctx.soilTables);
     while (loop.Next()) {
-      const std::string name = ComposeSoilName(ctx.soilTables, LayerRecord::From(loop.record()));
+      const std::string name = ComposeSoilName(names, LayerRecord::From(loop.record()));
       // A blank name has no dictionary code: the column stays empty rather than repeating the code
       // of the layer before it.
       const std::string code = ResolveGeologyCode(ctx, name, 0);

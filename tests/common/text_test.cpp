@@ -88,6 +88,35 @@ TEST(Cp932Codec, InvalidBytesNameFileLineOffsetAndBytes) {
   }
 }
 
+// The validity check reads ASCII a word at a time and pairs through a table of its own: it must
+// accept exactly what the decoder accepts, for every pair of bytes, behind ASCII runs of every
+// length around a word, and with a lead byte cut off at the end.
+TEST(Cp932Codec, TheValidityCheckAcceptsExactlyWhatDecodes) {
+  const auto decodes = [](const std::string& bytes) {
+    try {
+      DecodeCp932(bytes);
+      return true;
+    } catch (const DataError&) {
+      return false;
+    }
+  };
+  for (size_t run : {0, 1, 7, 8, 9, 16}) {
+    const std::string ascii(run, 'a');
+    for (int first = 0; first < 256; ++first) {
+      const std::string cut = ascii + static_cast<char>(first);
+      ASSERT_EQ(IsValidCp932(cut), decodes(cut)) << run << " " << first;
+      for (int second = 0; second < 256; ++second) {
+        const std::string pair = cut + static_cast<char>(second);
+        ASSERT_EQ(IsValidCp932(pair), decodes(pair)) << run << " " << first << " " << second;
+      }
+    }
+  }
+  // A pair whose trail byte is ASCII, then a word of ASCII; a lead byte right behind a word.
+  for (const std::string& bytes : {std::string("\x81\x40" "abcdefgh\x81"), std::string("abcdefgh\x81\x7F"),
+                                   std::string("abcdefgh\x81\x80" "xyz"), std::string("\x82\xA0\x82\xA2" "abcdefgh\xEB\x40")})
+    EXPECT_EQ(IsValidCp932(bytes), decodes(bytes)) << bytes;
+}
+
 TEST(Cp932Codec, CharacterWithoutCp932FormIsAnError) {
   const struct {
     std::string utf8;
@@ -104,6 +133,9 @@ TEST(Cp932Codec, CharacterWithoutCp932FormIsAnError) {
     }
   }
   EXPECT_THROW(EncodeCp932("a\xFF"), DataError);  // not UTF-8 at all
+  // Three-byte forms that are no characters: overlong, a surrogate, cut off, a broken continuation.
+  for (const char* bad : {"\xE0\x80\x80", "\xE0\x9F\xBF", "\xED\xA0\x80", "x\xE3\x81", "\xE3\x41\x81", "\xE3\x81\xC1"})
+    EXPECT_THROW(EncodeCp932(bad), DataError) << bad;
 }
 
 // ---- byte cuts -------------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 // layer record.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "geology/soil_names.hpp"
 #include "support/support.hpp"
 
@@ -14,11 +16,19 @@ class SoilNames : public ::testing::Test {
   fs::path Folder() const { return tp.root / "c" / "ganban" / "P01" / "B-1"; }
   void Load() { LoadSoilNameTables(ctx, "C:\\ganban\\P01\\B-1\\"); }
 
-  // The name of a record whose fields 9 to 14 are given.
+  // The name of a record whose fields 9 to 14 are given (the same with an index of the tables).
   std::string Compose(std::array<const char*, 6> f) {
     LayerRecord layer;
     for (int i = 0; i < 6; ++i) layer[LayerRecord::kAdmixture1 + i] = f[static_cast<size_t>(i)];
-    return ComposeSoilName(ctx.soilTables, layer);
+    const std::string name = ComposeSoilName(ctx.soilTables, layer);
+    EXPECT_EQ(ComposeSoilName(SoilNameIndex(ctx.soilTables), layer), name);
+    return name;
+  }
+  // LookupCode, checked against an index of the tables.
+  int Lookup(int kind, double code) {
+    const int entry = LookupCode(ctx.soilTables, kind, code);
+    EXPECT_EQ(SoilNameIndex(ctx.soilTables).Lookup(kind, code), entry) << kind << " " << code;
+    return entry;
   }
 
   TestPlatform tp;
@@ -48,10 +58,10 @@ TEST_F(SoilNames, FileEntriesFollowTheBuiltInsAndReloadStartsOver) {
   EXPECT_EQ(t.soil[23].name, "泥岩");
   EXPECT_EQ(t.soil[24].code, 960);
   EXPECT_EQ(t.soil[24].name, "砂岩, 細粒");
-  EXPECT_EQ(LookupCode(t, kSoilNameKind, 950), 24);
-  EXPECT_EQ(LookupCode(t, kSoilNameKind, 500), 19) << "the built-in シルト comes first";
+  EXPECT_EQ(Lookup(kSoilNameKind, 950), 24);
+  EXPECT_EQ(Lookup(kSoilNameKind, 500), 19) << "the built-in シルト comes first";
   ASSERT_EQ(t.source.size(), 3u);
-  EXPECT_EQ(LookupCode(t, kSourceNameKind, 1), 1) << "the earlier of two entries";
+  EXPECT_EQ(Lookup(kSourceNameKind, 1), 1) << "the earlier of two entries";
   EXPECT_EQ(EntryName(t, kSourceNameKind, 2), "砂");
 }
 
@@ -80,7 +90,7 @@ TEST_F(SoilNames, CapacitiesAreBinding) {
   EXPECT_EQ(t.soil.size(), 1000u);
   EXPECT_EQ(t.soil.back().name, "名977");
   EXPECT_EQ(t.source.size(), 200u);
-  EXPECT_EQ(LookupCode(t, kSourceNameKind, 201), 0);
+  EXPECT_EQ(Lookup(kSourceNameKind, 201), 0);
   ASSERT_EQ(ctx.result.warnings.size(), 2u);
   EXPECT_NE(ctx.result.warnings[0].find("G10A.TXT"), std::string::npos);
   EXPECT_NE(ctx.result.warnings[0].find("3 レコード"), std::string::npos) << ctx.result.warnings[0];
@@ -89,7 +99,6 @@ TEST_F(SoilNames, CapacitiesAreBinding) {
 
 TEST_F(SoilNames, LookupComparesNumerically) {
   Load();
-  const SoilNameTables& t = ctx.soilTables;
   struct Case {
     int kind;
     double code;
@@ -99,7 +108,26 @@ TEST_F(SoilNames, LookupComparesNumerically) {
       {kSoilNameKind, 900, 23}, {kModifierKind, 50, 5},   {kModifierKind, 60, 0},   {kAdmixtureKind, 8, 8},
       {kAdmixtureKind, 0, 0},   {kSourceNameKind, 1, 0},  {7, 1, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(LookupCode(t, c.kind, c.code), c.entry) << c.kind << " " << c.code;
+  for (const Case& c : cases) EXPECT_EQ(Lookup(c.kind, c.code), c.entry) << c.kind << " " << c.code;
+}
+
+// The index gives the entry the walk through the table gives, for codes in any order, repeated,
+// negative or at the ends of the range, and for codes no entry has.
+TEST_F(SoilNames, AnIndexFindsTheFirstEntryOfEachCode) {
+  ctx.soilTables.soil = {{500, "a"}, {-3, "b"}, {500, "c"}, {32767, "d"}, {-32768, "e"}, {7, "f"}, {-3, "g"}, {0, "h"}};
+  ctx.soilTables.modifier = {{10, "m"}, {10, "n"}};
+  ctx.soilTables.admixture = {};
+  ctx.soilTables.source = {{2, "s"}, {1, "t"}, {2, "u"}};
+  const SoilNameIndex index(ctx.soilTables);
+  for (int kind = 0; kind <= 5; ++kind) {
+    for (double code : {-32768.0, -3.0, -1.0, 0.0, 1.0, 2.0, 7.0, 10.0, 499.0, 500.0, 501.0, 32767.0, 32768.0, 7.5,
+                        std::nan("")})
+      EXPECT_EQ(index.Lookup(kind, code), LookupCode(ctx.soilTables, kind, code)) << kind << " " << code;
+  }
+  EXPECT_EQ(index.Lookup(kSoilNameKind, 500), 1);
+  EXPECT_EQ(index.Lookup(kSoilNameKind, 32767), 4);
+  EXPECT_EQ(index.Lookup(kModifierKind, 10), 1);
+  EXPECT_EQ(index.Lookup(kSourceNameKind, 2), 1);
 }
 
 TEST_F(SoilNames, ComposeSoilName) {
