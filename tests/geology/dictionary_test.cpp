@@ -258,6 +258,22 @@ TEST_F(Dictionary, AFailedWriteLeavesTheFileAsItWas) {
   }
 }
 
+// A dictionary of many short records outgrows the room its size suggests: every name still gives
+// the code of its first record, and every name the supplement holds is still taken over.
+TEST_F(Dictionary, ManyShortRecordsKeepTheFirstRecordOfEachName) {
+  std::string active;
+  for (int i = 0; i < 3000; ++i) active += std::to_string(i % 1500 + (i < 1500 ? 0 : 2000)) + ",n" + std::to_string(i % 1500) + "\n";
+  std::string supplement;
+  for (int i = 0; i < 1500; ++i) supplement += "9,s" + std::to_string(i) + "\n";
+  WriteCp932(Kishitu(), active);
+  WriteCp932(Supplement(), supplement);
+  for (int i : {0, 1, 777, 1499}) EXPECT_EQ(Resolve("n" + std::to_string(i)), std::to_string(i));
+  for (int i : {0, 1, 1499}) EXPECT_EQ(Resolve("s" + std::to_string(i)), "9");
+  EXPECT_EQ(Resolve("s0"), "9");
+  EXPECT_EQ(ctx.result.dictionaryAdditions.size(), 3u);
+  EXPECT_EQ(ReadCp932(Kishitu()), active + "9,s0,,,,\n9,s1,,,,\n9,s1499,,,,\n");
+}
+
 // One store for several runs (a batch): every lookup gives what rereading the files gives, and the
 // files hold what converting one borehole at a time leaves.
 TEST_F(Dictionary, AStoreStaysEqualToARereadAcrossRuns) {
