@@ -408,8 +408,7 @@ std::string ResolveGeologyCode(ConversionContext& ctx, std::string_view name, in
   ReferenceFile& active = *index.activeFile;
   ReferenceFile& supplement = *index.supplementFile;
 
-  const std::string n(trimmed);
-  const std::string key = EncodeCp932(n, active.path());
+  const std::string key = EncodeCp932(trimmed, active.path());
 
   // The active dictionary: the first record with the name gives the code.
   if (auto line = index.active.Find(key))
@@ -422,7 +421,7 @@ std::string ResolveGeologyCode(ConversionContext& ctx, std::string_view name, in
     active.AppendRecord(bytes);
     index.Keep(bytes, {&index.active});
     store.Finish();
-    ctx.result.dictionaryAdditions.push_back(DictionaryAddition{n, code, true});
+    ctx.result.dictionaryAdditions.push_back(DictionaryAddition{std::string(trimmed), code, true});
     TouchMarker(ctx);
     return code;
   }
@@ -433,7 +432,7 @@ std::string ResolveGeologyCode(ConversionContext& ctx, std::string_view name, in
   const long newCode = index.NewCode();
   if (newCode >= kCodeRangeEnd)
     throw ConversionError(kAddOperation, supplement.path(),
-                          "コード 4000 未満の範囲に空きがないため、新しい土質名「" + n +
+                          "コード 4000 未満の範囲に空きがないため、新しい土質名「" + std::string(trimmed) +
                               "」にコードを割り当てられません。");
 
   const std::string code = FourDigits(newCode);
@@ -448,7 +447,7 @@ std::string ResolveGeologyCode(ConversionContext& ctx, std::string_view name, in
   active.AppendRecord(bytes);
   index.Keep(bytes, {&index.supplement, &index.active});
   store.Finish();
-  ctx.result.dictionaryAdditions.push_back(DictionaryAddition{n, code, false});
+  ctx.result.dictionaryAdditions.push_back(DictionaryAddition{std::string(trimmed), code, false});
   TouchMarker(ctx);
   return code;
 }
