@@ -109,8 +109,11 @@ class Run {
     if (!store) store = &own.emplace(platform_, ui_, ctx_.PatdatPath);
     ctx_.reference = store;
     LoadKonnyuTable(ctx_, ctx_.PatdatPath);
-    // The folder of the lists for X6.txt and X7.txt; none (no Patdat.ini) skips those two files.
-    ctx_.IniPatdatPath = ReadPatdatIni(platform_);
+    // The folder of the lists for X6.txt and X7.txt; none (no Patdat.ini, a blank line 2, a folder
+    // that cannot be used) skips those two files, with a warning when they had data.
+    IniPatdatSetting ini = ReadIniPatdatSetting(platform_);
+    ctx_.IniPatdatPath = ini.folder;
+    ctx_.IniPatdatProblem = ini.problem;
 
     ui_.SetBusy(true);
     ctx_.DestDir = dest;
