@@ -238,14 +238,27 @@ void ConvertDataset(ConversionContext& ctx, const std::string& sourcePath) {
   // The source-stage rewrites that prepare the record files (the table in records/record_stage.cpp
   // says which family reads what): the intermediate names, the layer file, the test records,
   // the G3 column files, the interval records.
-  RenameTable(ctx);
-  MergeLayerFiles(ctx, ctx.DestDir);
-  RewriteN7(ctx);
-  RenumberG3Files(ctx);
-  RewriteN4(ctx);
+  const std::vector<RenamedCopy> renamed = RenameTable(ctx);
+  // From here on the renamed copies are read and rewritten: what is said about one names the
+  // source file the user knows, and the copy.
+  auto nameCopies = [&] {
+    for (std::string& warning : ctx.result.warnings) warning = NameAsTheUserKnowsIt(ctx, sourcePath, renamed, warning);
+  };
+  try {
+    MergeLayerFiles(ctx, ctx.DestDir);
+    RewriteN7(ctx);
+    RenumberG3Files(ctx);
+    RewriteN4(ctx);
 
-  // The record stage: the record files of the target product, family by family.
-  ConvertRecordFiles(ctx);
+    // The record stage: the record files of the target product, family by family.
+    ConvertRecordFiles(ctx);
+  } catch (const ConversionError& e) {
+    nameCopies();
+    const std::string file = NameAsTheUserKnowsIt(ctx, sourcePath, renamed, e.file());
+    if (file != e.file()) RethrowNaming(e, file);
+    throw;
+  }
+  nameCopies();
 }
 
 }  // namespace k5vx
