@@ -66,6 +66,8 @@ struct ConversionContext {
   std::vector<CodeName> KonnyuTable;
 
   RunResult result;
+  // Why the marker PATADD.txt could not be made (the file and the reason), "" when it could.
+  std::string markerProblem;
 
   void Warn(std::string text) { result.warnings.push_back(std::move(text)); }
   void NoteWritten(std::string path) { result.filesWritten.push_back(std::move(path)); }

@@ -172,11 +172,14 @@ class Run {
     const std::vector<std::string> prefixes = ChainPrefixes(dest);
     bool missing = false;
     for (const std::string& prefix : prefixes) {
-      if (platform_.IsFile(prefix)) {
-        Refuse(kBadPathText, dest, FolderBox::Destination);
+      // A file, a named pipe, a device... where a folder must be: say what is there.
+      const std::string kind = platform_.KindText(prefix);
+      if (!kind.empty() && kind != "フォルダ") {
+        const std::string detail = kind == "ファイル" ? "" : "\n" + prefix + " はフォルダではなく" + kind + "です。";
+        Refuse(kBadPathText + detail, dest, FolderBox::Destination);
         return false;
       }
-      if (!platform_.Exists(prefix)) {
+      if (kind.empty()) {
         missing = true;
         break;
       }
@@ -242,6 +245,7 @@ void ConvertDataset(ConversionContext& ctx, const std::string& sourcePath) {
   // From here on the renamed copies are read and rewritten: what is said about one names the
   // source file the user knows, and the copy.
   auto nameCopies = [&] {
+    WarnMarkerNotMade(ctx);
     for (std::string& warning : ctx.result.warnings) warning = NameAsTheUserKnowsIt(ctx, sourcePath, renamed, warning);
   };
   try {
