@@ -258,8 +258,9 @@ int Main(const std::vector<std::string>& args, Environment& env) {
   Report report;
   report.command = o.command;
   // A refusal before anything was written: the message on stderr, the report, exit 3.
-  auto refuse = [&](const std::string& message) {
-    env.err << "k5vx: " << message << "\n";
+  // `own`: a text of the command line, after "k5vx: "; a message box's text is written as it is.
+  auto refuse = [&](const std::string& message, bool own = true) {
+    env.err << (own ? "k5vx: " : "") << message << "\n";
     report.status = "refused";
     report.message = message;
     report.exitCode = kExitRefused;
@@ -282,7 +283,8 @@ int Main(const std::vector<std::string>& args, Environment& env) {
     report.referenceFoundBy = PatdatOriginId(choice.origin);
     if (patdat.empty()) {
       return refuse(std::string(kNoPatdatText) + " (--patdat、環境変数 K5VX_PATDAT、プログラムのフォルダ " +
-                    platform.Display(platform.ProgramDir()) + " の PATDAT、ドライブの探索のどれでも見つかりません)");
+                    platform.Display(platform.ProgramDir()) + " の PATDAT、ドライブの探索のどれでも見つかりません)",
+                    false);
     }
     // The folder about to be extended is named before the run; one found by walking the drives
     // may be anybody's copy and is used only when the user agrees.

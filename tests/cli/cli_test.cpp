@@ -125,7 +125,7 @@ TEST_F(Cli, RefusalsAreOneLineOnStderrNamingTheFolder) {
 TEST_F(Cli, NoReferenceDataIsRefused) {
   std::vector<std::string> args = {"convert", "--drive", "C=" + (dir / "src").string(), "C:\\B-1", "C:\\OUT"};
   EXPECT_EQ(Run(args), kExitRefused);
-  EXPECT_EQ(err.str().rfind("k5vx:  PATDAT の設定がありません. (", 0), 0u) << err.str();
+  EXPECT_EQ(err.str().rfind(" PATDAT の設定がありません. (", 0), 0u) << err.str();
 }
 
 TEST_F(Cli, ErrorDuringTheRunNamesTheFile) {

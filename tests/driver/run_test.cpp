@@ -75,6 +75,10 @@ const std::string kSrc = "C:\\ganban\\P01\\B-1";
 INSTANTIATE_TEST_SUITE_P(
     Driver, Refusals,
     ::testing::Values(
+        // Blank boxes have their own texts, the source's first.
+        RefusalCase{"BlankSource", nullptr, "   ", "", "変換元のフォルダが入力されていません。", "", FolderBox::Source},
+        RefusalCase{"BlankDestination", nullptr, kSrc, " ", "変換先のフォルダが入力されていません。", "",
+                    FolderBox::Destination},
         RefusalCase{"SourceWithoutDrive", nullptr, "ganban", "D:\\VX\\B1", kBadPath, "ganban", FolderBox::Source},
         RefusalCase{"SourceWildcard", nullptr, "C:\\gan*ban", "D:\\VX\\B1", kBadPath, "C:\\gan*ban", FolderBox::Source},
         RefusalCase{"DestinationDoubledSeparator", nullptr, kSrc, "D:\\VX\\\\B1", kBadPath, "D:\\VX\\\\B1\\",
