@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "cli/convert_all.hpp"
-#include "cli/report.hpp"
 #include "cli/plot_command.hpp"
+#include "cli/report.hpp"
 #include "common/errors.hpp"
 #include "common/messages.hpp"
 #include "common/text.hpp"
@@ -57,7 +57,6 @@ std::string HostAbsolute(const std::string& path) {
 }
 
 }  // namespace
-
 
 int ExitCodeFor(const std::exception& error) {
   return dynamic_cast<const RefusalError*>(&error) ? kExitRefused : kExitError;
@@ -163,7 +162,8 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
   return o;
 }
 
-MsgAnswer ConsoleUi::ShowMessage(const std::string& text, MsgIcon, MsgButtons buttons, const std::string& title) {
+MsgAnswer ConsoleUi::ShowMessage(const std::string& text, MsgIcon, MsgButtons buttons,
+                                 const std::string& title) {
   err_ << text;
   if (!title.empty() && text.find(title) == std::string::npos) err_ << " " << title;
   err_ << "\n";
@@ -283,7 +283,8 @@ int Main(const std::vector<std::string>& args, Environment& env) {
     report.referenceFoundBy = PatdatOriginId(choice.origin);
     if (patdat.empty()) {
       return refuse(std::string(kNoPatdatText) + " (--patdat、環境変数 K5VX_PATDAT、プログラムのフォルダ " +
-                    platform.Display(platform.ProgramDir()) + " の PATDAT、ドライブの探索のどれでも見つかりません)",
+                        platform.Display(platform.ProgramDir()) +
+                        " の PATDAT、ドライブの探索のどれでも見つかりません)",
                     false);
     }
     // The folder about to be extended is named before the run; one found by walking the drives

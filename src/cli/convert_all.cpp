@@ -241,8 +241,8 @@ int ConvertAll(const Options& options, Environment& env, Platform& platform, Use
   {
     Progress progress(env, options.quiet);
     try {
-      outcome = RunBatch(platform, ui, BatchRequest{options.source, options.dest, reference.folder},
-                         progress);
+      outcome =
+          RunBatch(platform, ui, BatchRequest{options.source, options.dest, reference.folder}, progress);
     } catch (const std::exception& e) {
       progress.ClearBar();
       const auto* conversionError = dynamic_cast<const ConversionError*>(&e);

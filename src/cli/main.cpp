@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) exe = std::filesystem::absolute(argv[0]);
-  k5vx::cli::Environment env{std::cout, std::cerr, std::cin, isatty(0) != 0, exe.parent_path(),
-                             k5vx::LocatePatdat};
+  k5vx::cli::Environment env{std::cout,      std::cerr,         std::cin,
+                             isatty(0) != 0, exe.parent_path(), k5vx::LocatePatdat};
   if (const char* patdat = std::getenv("K5VX_PATDAT")) env.patdatVariable = patdat;
   env.stdoutIsTerminal = isatty(1) != 0;
   struct winsize size {};

@@ -38,7 +38,8 @@ FileError::FileError(std::string operation, std::string file, std::string hostPa
 void RethrowNaming(const ConversionError& error, std::string file) {
   if (const auto* fileError = dynamic_cast<const FileError*>(&error))
     throw FileError(error.operation(), std::move(file), fileError->hostPath(), error.reason());
-  if (dynamic_cast<const DataError*>(&error)) throw DataError(error.operation(), std::move(file), error.reason());
+  if (dynamic_cast<const DataError*>(&error))
+    throw DataError(error.operation(), std::move(file), error.reason());
   if (dynamic_cast<const RefusalError*>(&error))
     throw RefusalError(error.operation(), std::move(file), error.reason());
   throw ConversionError(error.operation(), std::move(file), error.reason());

@@ -175,7 +175,8 @@ class Run {
       // A file, a named pipe, a device... where a folder must be: say what is there.
       const std::string kind = platform_.KindText(prefix);
       if (!kind.empty() && kind != "フォルダ") {
-        const std::string detail = kind == "ファイル" ? "" : "\n" + prefix + " はフォルダではなく" + kind + "です。";
+        const std::string detail =
+            kind == "ファイル" ? "" : "\n" + prefix + " はフォルダではなく" + kind + "です。";
         Refuse(kBadPathText + detail, dest, FolderBox::Destination);
         return false;
       }
@@ -246,7 +247,8 @@ void ConvertDataset(ConversionContext& ctx, const std::string& sourcePath) {
   // source file the user knows, and the copy.
   auto nameCopies = [&] {
     WarnMarkerNotMade(ctx);
-    for (std::string& warning : ctx.result.warnings) warning = NameAsTheUserKnowsIt(ctx, sourcePath, renamed, warning);
+    for (std::string& warning : ctx.result.warnings)
+      warning = NameAsTheUserKnowsIt(ctx, sourcePath, renamed, warning);
   };
   try {
     MergeLayerFiles(ctx, ctx.DestDir);

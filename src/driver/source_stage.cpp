@@ -28,9 +28,9 @@ SourceListing ListSourceDataset(const Platform& platform, const std::string& sou
     auto [it, inserted] = seen.emplace(AsciiUpper(entry.name), entry.name);
     if (!inserted) {
       throw RefusalError("ファイルのコピー", sourcePath + DisplayName(it->second),
-                      "変換元に大文字と小文字だけが異なる名前のファイル \"" + DisplayName(it->second) +
-                          "\" と \"" + DisplayName(entry.name) +
-                          "\" があります。変換先では同じファイルになるため変換できません。");
+                         "変換元に大文字と小文字だけが異なる名前のファイル \"" + DisplayName(it->second) +
+                             "\" と \"" + DisplayName(entry.name) +
+                             "\" があります。変換先では同じファイルになるため変換できません。");
     }
     listing.files.push_back(std::move(entry.name));
   }
@@ -48,8 +48,8 @@ void CheckCopyTargets(const Platform& platform, const std::vector<std::string>& 
       // A file, a named pipe or a link is replaced by the copy (renamed over); a folder cannot be.
       if (platform.KindIn(destPath, spelling) != EntryKind::Folder) continue;
       throw RefusalError("ファイルのコピー", destPath + DisplayName(spelling),
-                      "変換先に変換元のファイル \"" + DisplayName(name) +
-                          "\" と同じ名前のフォルダがあるため、コピーできません。");
+                         "変換先に変換元のファイル \"" + DisplayName(name) +
+                             "\" と同じ名前のフォルダがあるため、コピーできません。");
     }
   }
 }
@@ -205,8 +205,8 @@ std::string NameAsTheUserKnowsIt(const ConversionContext& ctx, const std::string
     // The name as the source folder spells it.
     const std::vector<std::string> spellings = ctx.platform.SpellingsIn(sourcePath, r.original);
     const std::string original = spellings.empty() ? r.original : DisplayName(spellings.front());
-    return sourcePath + original + " (変換先の写し " + text.substr(0, ctx.DestDir.size() + r.copy.size()) + ")" +
-           rest.substr(r.copy.size());
+    return sourcePath + original + " (変換先の写し " + text.substr(0, ctx.DestDir.size() + r.copy.size()) +
+           ")" + rest.substr(r.copy.size());
   }
   return text;
 }

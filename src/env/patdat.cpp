@@ -119,10 +119,14 @@ std::string CheckNamedFolder(Platform& platform, const std::string& given, Patda
   } catch (const ConversionError&) {
     // A drive letter that is not mapped: the folder cannot exist.
   }
-  if (!exists) problem = "フォルダがありません。";
-  else if (!platform.IsDirectory(folder)) problem = "フォルダではありません。";
-  else if (!platform.IsFile(folder + "kishitu.txt")) problem = "地質辞書 kishitu.txt がありません。";
-  else if (SizeOfFile(platform, folder + "kishitu.txt") < 1) problem = "地質辞書 kishitu.txt が空です。";
+  if (!exists)
+    problem = "フォルダがありません。";
+  else if (!platform.IsDirectory(folder))
+    problem = "フォルダではありません。";
+  else if (!platform.IsFile(folder + "kishitu.txt"))
+    problem = "地質辞書 kishitu.txt がありません。";
+  else if (SizeOfFile(platform, folder + "kishitu.txt") < 1)
+    problem = "地質辞書 kishitu.txt が空です。";
   if (problem != nullptr)
     throw RefusalError("参照データフォルダの確認", folder, std::string(problem) + "\n" + GivenBy(origin));
   return folder;
@@ -132,9 +136,11 @@ std::string CheckNamedFolder(Platform& platform, const std::string& given, Patda
 
 PatdatChoice LocatePatdat(Platform& platform, UserInterface& ui, const std::string& optionFolder,
                           const std::string& environmentFolder) {
-  if (!optionFolder.empty()) return {CheckNamedFolder(platform, optionFolder, PatdatOrigin::Option), PatdatOrigin::Option};
+  if (!optionFolder.empty())
+    return {CheckNamedFolder(platform, optionFolder, PatdatOrigin::Option), PatdatOrigin::Option};
   if (!environmentFolder.empty())
-    return {CheckNamedFolder(platform, environmentFolder, PatdatOrigin::Environment), PatdatOrigin::Environment};
+    return {CheckNamedFolder(platform, environmentFolder, PatdatOrigin::Environment),
+            PatdatOrigin::Environment};
 
   // Beside the program.
   const std::string base = WithTrailingSeparator(platform.Display(platform.ProgramDir()));
@@ -168,22 +174,32 @@ std::string FindPatdatFolder(Platform& platform, UserInterface& ui, const std::s
 
 std::string PatdatOriginText(PatdatOrigin origin) {
   switch (origin) {
-    case PatdatOrigin::Option: return "--patdat で指定";
-    case PatdatOrigin::Environment: return "環境変数 K5VX_PATDAT で指定";
-    case PatdatOrigin::ProgramFolder: return "プログラムのフォルダにあるもの";
-    case PatdatOrigin::DriveWalk: return "ドライブの探索で発見";
-    case PatdatOrigin::None: break;
+    case PatdatOrigin::Option:
+      return "--patdat で指定";
+    case PatdatOrigin::Environment:
+      return "環境変数 K5VX_PATDAT で指定";
+    case PatdatOrigin::ProgramFolder:
+      return "プログラムのフォルダにあるもの";
+    case PatdatOrigin::DriveWalk:
+      return "ドライブの探索で発見";
+    case PatdatOrigin::None:
+      break;
   }
   return "";
 }
 
 std::string PatdatOriginId(PatdatOrigin origin) {
   switch (origin) {
-    case PatdatOrigin::Option: return "option";
-    case PatdatOrigin::Environment: return "environment";
-    case PatdatOrigin::ProgramFolder: return "program-folder";
-    case PatdatOrigin::DriveWalk: return "drive-walk";
-    case PatdatOrigin::None: break;
+    case PatdatOrigin::Option:
+      return "option";
+    case PatdatOrigin::Environment:
+      return "environment";
+    case PatdatOrigin::ProgramFolder:
+      return "program-folder";
+    case PatdatOrigin::DriveWalk:
+      return "drive-walk";
+    case PatdatOrigin::None:
+      break;
   }
   return "";
 }
@@ -237,9 +253,12 @@ IniPatdatSetting ReadIniPatdatSetting(Platform& platform) {
     setting.problem = named + e.reason();
     return setting;
   }
-  if (!platform.Exists(setting.line)) setting.problem = named + "フォルダがありません。";
-  else if (!platform.IsDirectory(setting.line)) setting.problem = named + "フォルダではありません。";
-  else setting.folder = setting.line;
+  if (!platform.Exists(setting.line))
+    setting.problem = named + "フォルダがありません。";
+  else if (!platform.IsDirectory(setting.line))
+    setting.problem = named + "フォルダではありません。";
+  else
+    setting.folder = setting.line;
   return setting;
 }
 

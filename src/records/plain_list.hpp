@@ -27,7 +27,8 @@ PlainList ReadPlainList(ConversionContext& ctx, const std::string& folder, std::
 // work: the folder is set (ctx.IniPatdatPath) and holds every list. When not, the step writes
 // nothing and this warns, naming the file not written and why (ctx.IniPatdatProblem, or the list
 // the folder lacks). Called only by a step that has data to convert.
-bool IniListsReady(ConversionContext& ctx, std::string_view output, std::initializer_list<std::string_view> lists);
+bool IniListsReady(ConversionContext& ctx, std::string_view output,
+                   std::initializer_list<std::string_view> lists);
 
 // Keeps the first `capacity` entries of list `name`; the entries beyond are dropped with a warning.
 void KeepFirstEntries(ConversionContext& ctx, PlainList& list, size_t capacity, std::string_view name);

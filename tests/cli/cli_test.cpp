@@ -45,7 +45,9 @@ class Cli : public ::testing::Test {
   }
 
   // The line naming the reference folder before the run.
-  std::string Reference() const { return "参照データフォルダ: " + (dir / "patdat").string() + "/ (--patdat で指定)\n"; }
+  std::string Reference() const {
+    return "参照データフォルダ: " + (dir / "patdat").string() + "/ (--patdat で指定)\n";
+  }
 
   TempDir dir;
   std::ostringstream out, err;
@@ -106,7 +108,8 @@ TEST_F(Cli, ChainQuestion) {
     fs::remove_all(dir / "out");
     fs::create_directories(dir / "out");
     EXPECT_EQ(Run(Convert("D:\\NEW\\B1", c.extra), c.input, c.terminal), c.code) << c.label;
-    EXPECT_EQ(err.str().rfind(Reference() + "ﾌｫﾙﾀﾞがありません。新規作成しますか？\n", 0), 0u) << c.label << err.str();
+    EXPECT_EQ(err.str().rfind(Reference() + "ﾌｫﾙﾀﾞがありません。新規作成しますか？\n", 0), 0u)
+        << c.label << err.str();
     EXPECT_EQ(fs::is_directory(dir / "out/NEW/B1"), c.created) << c.label;
   }
 }

@@ -232,7 +232,7 @@ TEST_F(ConvertAllTest, ExitCodes) {
   EXPECT_NE(err.str().find("使い方"), std::string::npos);
   Run(cases[0].args);
   EXPECT_EQ(err.str(), "参照データフォルダ: " + (world.root / "patdat").string() + "/ (--patdat で指定)\n" +
-                          "データがありません。 C:\\empty\\\n");
+                           "データがありません。 C:\\empty\\\n");
 }
 
 TEST_F(ConvertAllTest, StopsBetweenBoreholesOnRequest) {

@@ -26,8 +26,10 @@ class ScopedVariable {
     ::setenv(name, value.c_str(), 1);
   }
   ~ScopedVariable() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
   }
 
  private:
@@ -58,9 +60,10 @@ class Reference : public ::testing::Test {
     std::istringstream in(input);
     const std::string walked = (dir / "walk").string() + "/";
     FindPatdat find = LocatePatdat;
-    if (walk) find = [walked](Platform&, UserInterface&, const std::string&, const std::string&) {
-      return PatdatChoice{walked, PatdatOrigin::DriveWalk};
-    };
+    if (walk)
+      find = [walked](Platform&, UserInterface&, const std::string&, const std::string&) {
+        return PatdatChoice{walked, PatdatOrigin::DriveWalk};
+      };
     Environment env{out, err, in, terminal, dir.path(), find};
     env.patdatVariable = environment;
     return Main(args, env);
@@ -69,9 +72,16 @@ class Reference : public ::testing::Test {
   // `convert` (or another command) with the drives and folders of the fixture and `extra` options.
   std::vector<std::string> Args(std::vector<std::string> extra = {}, const std::string& command = "convert",
                                 const std::string& source = "C:\\B-1", const std::string& dest = "D:\\VX") {
-    std::vector<std::string> args = {command, "--drive", "C=" + (dir / "src").string(), "--drive",
-                                     "D=" + (dir / "out").string(), "--system-dir", (dir / "sys").string(),
-                                     "--program-dir", (dir / "prog").string(), "--report",
+    std::vector<std::string> args = {command,
+                                     "--drive",
+                                     "C=" + (dir / "src").string(),
+                                     "--drive",
+                                     "D=" + (dir / "out").string(),
+                                     "--system-dir",
+                                     (dir / "sys").string(),
+                                     "--program-dir",
+                                     (dir / "prog").string(),
+                                     "--report",
                                      (dir / "report.json").string()};
     args.insert(args.end(), extra.begin(), extra.end());
     args.push_back(source);
@@ -104,21 +114,37 @@ TEST_F(Reference, SearchOrderOptionThenEnvironmentThenBesideTheProgram) {
     const char* foundBy;
     const char* how;
   } cases[] = {
-      {"option before environment", {"--patdat", (dir / "opt").string()}, (dir / "env").string(), Folder("opt"),
-       Folder("opt"), "option", "--patdat で指定"},
-      {"environment before the program folder", {}, (dir / "env").string(), Folder("env"), Folder("env"),
-       "environment", "環境変数 K5VX_PATDAT で指定"},
+      {"option before environment",
+       {"--patdat", (dir / "opt").string()},
+       (dir / "env").string(),
+       Folder("opt"),
+       Folder("opt"),
+       "option",
+       "--patdat で指定"},
+      {"environment before the program folder",
+       {},
+       (dir / "env").string(),
+       Folder("env"),
+       Folder("env"),
+       "environment",
+       "環境変数 K5VX_PATDAT で指定"},
       // The program folder in the form of the drive that holds it (Z: is the host's root).
-      {"beside the program", {}, "", WindowsForm(prog), prog, "program-folder", "プログラムのフォルダにあるもの"},
+      {"beside the program",
+       {},
+       "",
+       WindowsForm(prog),
+       prog,
+       "program-folder",
+       "プログラムのフォルダにあるもの"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     ASSERT_EQ(Run(Args(c.options), c.environment), kExitOk) << err.str();
     const std::string line = "参照データフォルダ: " + c.folder + " (" + c.how + ")\n";
-    EXPECT_EQ(err.str().rfind(line, 0), 0u) << err.str();  // before the run
+    EXPECT_EQ(err.str().rfind(line, 0), 0u) << err.str();             // before the run
     EXPECT_NE(out.str().find(line), std::string::npos) << out.str();  // and in the summary
     EXPECT_EQ(Report()["reference_data"]["found_by"], c.foundBy);
-    EXPECT_EQ(Report()["reference_data"]["host"] .get<std::string>() + "/", c.host);
+    EXPECT_EQ(Report()["reference_data"]["host"].get<std::string>() + "/", c.host);
   }
 }
 
@@ -147,7 +173,9 @@ TEST_F(Reference, AnUnusableNamedFolderIsRefusedWithExitThree) {
 }
 
 TEST_F(Reference, AFolderFoundByTheWalkIsExtendedOnlyWhenTheUserAgrees) {
-  const std::string question = "ドライブの探索で参照データフォルダが見つかりました。このﾌｫﾙﾀﾞの辞書とリストに追加しますか？\n" + Folder("walk");
+  const std::string question =
+      "ドライブの探索で参照データフォルダが見つかりました。このﾌｫﾙﾀﾞの辞書とリストに追加しますか？\n" +
+      Folder("walk");
   struct Case {
     const char* label;
     std::vector<std::string> options;
@@ -167,7 +195,10 @@ TEST_F(Reference, AFolderFoundByTheWalkIsExtendedOnlyWhenTheUserAgrees) {
     fs::create_directories(dir / "out/VX");
     EXPECT_EQ(Run(Args(c.options), "", true, c.input, c.terminal), c.code) << err.str();
     const std::string said = err.str();
-    EXPECT_EQ(said.rfind("参照データフォルダ: " + Folder("walk") + " (ドライブの探索で発見)\n" + question + "\n" + c.note, 0), 0u)
+    EXPECT_EQ(said.rfind("参照データフォルダ: " + Folder("walk") + " (ドライブの探索で発見)\n" + question +
+                             "\n" + c.note,
+                         0),
+              0u)
         << said;
     EXPECT_EQ(Report()["reference_data"]["found_by"], "drive-walk");
     if (c.code == kExitOk) {
@@ -176,7 +207,8 @@ TEST_F(Reference, AFolderFoundByTheWalkIsExtendedOnlyWhenTheUserAgrees) {
     }
     // Refused: nothing written, and the way out named.
     EXPECT_TRUE(fs::is_empty(dir / "out/VX"));
-    EXPECT_NE(said.find("ドライブの探索で見つけた参照データフォルダは使いません: " + Folder("walk")), std::string::npos);
+    EXPECT_NE(said.find("ドライブの探索で見つけた参照データフォルダは使いません: " + Folder("walk")),
+              std::string::npos);
     EXPECT_NE(said.find("--patdat"), std::string::npos);
     EXPECT_EQ(Report()["status"], "refused");
   }
@@ -193,7 +225,8 @@ TEST_F(Reference, ConvertAllAsksOnceAboutAWalkFoundFolder) {
   const std::string question = "ドライブの探索で参照データフォルダが見つかりました。";
   ASSERT_NE(said.find(question), std::string::npos) << said;
   EXPECT_EQ(said.find(question, said.find(question) + 1), std::string::npos) << said;
-  EXPECT_NE(out.str().find("参照データフォルダ: " + Folder("walk") + " (ドライブの探索で発見)"), std::string::npos)
+  EXPECT_NE(out.str().find("参照データフォルダ: " + Folder("walk") + " (ドライブの探索で発見)"),
+            std::string::npos)
       << out.str();
 
   fs::remove_all(dir / "out/ALL");
@@ -213,14 +246,17 @@ TEST_F(Reference, ExitCodes) {
     int code;
     std::string said;  // stderr holds it
   } cases[] = {
-      {"blank source", Args({"--patdat", opt}, "convert", " ", "D:\\VX"), kExitUsage, "k5vx: 変換元のフォルダが入力されていません。"},
+      {"blank source", Args({"--patdat", opt}, "convert", " ", "D:\\VX"), kExitUsage,
+       "k5vx: 変換元のフォルダが入力されていません。"},
       {"blank destination", Args({"--patdat", opt}, "convert", "C:\\B-1", ""), kExitUsage,
        "k5vx: 変換先のフォルダが入力されていません。"},
       {"blank root", Args({"--patdat", opt}, "convert-all", "", "D:\\VX"), kExitUsage,
        "k5vx: 変換元のフォルダが入力されていません。"},
-      {"names that differ only in case", Args({"--patdat", opt}, "convert", (dir / "dup/B-1").string(), "D:\\VX"),
-       kExitRefused, "大文字と小文字だけが異なる名前"},
-      {"no data", Args({"--patdat", opt}, "convert", "C:\\NONE", "D:\\VX"), kExitRefused, "データがありません。 C:\\NONE\\"},
+      {"names that differ only in case",
+       Args({"--patdat", opt}, "convert", (dir / "dup/B-1").string(), "D:\\VX"), kExitRefused,
+       "大文字と小文字だけが異なる名前"},
+      {"no data", Args({"--patdat", opt}, "convert", "C:\\NONE", "D:\\VX"), kExitRefused,
+       "データがありません。 C:\\NONE\\"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -244,15 +280,17 @@ TEST_F(Reference, ExitCodes) {
 TEST_F(Reference, AnErrorInARenamedCopyNamesTheSourceFile) {
   WriteBytes(dir / "src/B-1/G90.TXT", "1,2.00,\x82\n");
   EXPECT_EQ(Run(Args({"--patdat", (dir / "opt").string()})), kExitError);
-  EXPECT_NE(err.str().find("C:\\B-1\\G90.TXT (変換先の写し D:\\VX\\N11.TXT)"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("C:\\B-1\\G90.TXT (変換先の写し D:\\VX\\N11.TXT)"), std::string::npos)
+      << err.str();
 }
 
 TEST_F(Reference, ADestinationThatIsANamedPipeIsRefusedSayingSo) {
   fs::remove_all(dir / "out/VX");
   ASSERT_EQ(::mkfifo((dir / "out/VX").c_str(), 0600), 0);
   EXPECT_EQ(Run(Args({"--patdat", (dir / "opt").string()})), kExitRefused);
-  EXPECT_NE(err.str().find("指定されたパスは正しくありません。\nD:\\VX はフォルダではなく名前付きパイプです。"),
-            std::string::npos)
+  EXPECT_NE(
+      err.str().find("指定されたパスは正しくありません。\nD:\\VX はフォルダではなく名前付きパイプです。"),
+      std::string::npos)
       << err.str();
 }
 
@@ -270,10 +308,13 @@ TEST_F(Reference, FilesNotWrittenForWantOfPatdatIniAreReported) {
     std::string reason;
   } cases[] = {
       {"no Patdat.ini", std::nullopt, "設定ファイル " + settings + " がありません。"},
-      {"line 2 blank", "[PATDAT]\n\n", "設定ファイル " + settings + " の 2 行目にフォルダが書かれていません。"},
-      {"relative", "[PATDAT]\nLST\\\n", "設定ファイル " + settings + " の 2 行目 \"LST\\\" のフォルダは使えません: 相対パス"},
+      {"line 2 blank", "[PATDAT]\n\n",
+       "設定ファイル " + settings + " の 2 行目にフォルダが書かれていません。"},
+      {"relative", "[PATDAT]\nLST\\\n",
+       "設定ファイル " + settings + " の 2 行目 \"LST\\\" のフォルダは使えません: 相対パス"},
       {"unmapped drive", "[PATDAT]\nQ:\\LST\\\n",
-       "設定ファイル " + settings + " の 2 行目 \"Q:\\LST\\\" のフォルダは使えません: ドライブ Q: は割り当てられていません"},
+       "設定ファイル " + settings +
+           " の 2 行目 \"Q:\\LST\\\" のフォルダは使えません: ドライブ Q: は割り当てられていません"},
       {"not a folder", "[PATDAT]\n" + (dir / "afile").string() + "\n", "フォルダではありません。"},
       {"lists missing", "[PATDAT]\n" + (dir / "lists").string() + "\n", "にコードリスト "},
   };
@@ -283,7 +324,8 @@ TEST_F(Reference, FilesNotWrittenForWantOfPatdatIniAreReported) {
     if (c.content) WriteCp932(dir / "sys/Patdat.ini", *c.content);
     ASSERT_EQ(Run(Args({"--patdat", (dir / "opt").string()})), kExitOk) << err.str();
     for (const char* file : {"X6.txt", "X7.txt"}) {
-      EXPECT_NE(out.str().find("  D:\\VX\\" + std::string(file) + ": ファイルを作成しませんでした。"), std::string::npos)
+      EXPECT_NE(out.str().find("  D:\\VX\\" + std::string(file) + ": ファイルを作成しませんでした。"),
+                std::string::npos)
           << out.str();
     }
     EXPECT_NE(out.str().find(c.reason), std::string::npos) << out.str();

@@ -166,13 +166,16 @@ TEST_F(PatdatSearch, AnUnusableNamedFolderIsRefusedAndNothingIsWalked) {
     for (const bool byOption : {true, false}) {
       try {
         // A good folder in the environment does not rescue a bad option.
-        if (byOption) LocatePatdat(tp.platform, ui, c.folder, good);
-        else LocatePatdat(tp.platform, ui, "", c.folder);
+        if (byOption)
+          LocatePatdat(tp.platform, ui, c.folder, good);
+        else
+          LocatePatdat(tp.platform, ui, "", c.folder);
         ADD_FAILURE() << c.folder << " was accepted";
       } catch (const RefusalError& e) {
         EXPECT_EQ(e.file().substr(0, c.folder.size()), c.folder);
         EXPECT_EQ(e.reason().substr(0, std::string(c.reason).size()), c.reason) << e.reason();
-        EXPECT_NE(e.reason().find(byOption ? "--patdat" : "環境変数 K5VX_PATDAT"), std::string::npos) << e.reason();
+        EXPECT_NE(e.reason().find(byOption ? "--patdat" : "環境変数 K5VX_PATDAT"), std::string::npos)
+            << e.reason();
       }
     }
   }
@@ -260,22 +263,28 @@ TEST_F(PatdatIni, TheSettingSaysWhyNoFolderCanBeUsed) {
       {"missing", nullptr, "", "設定ファイル " + settings + " がありません。"},
       {"folder", "DIR", "", "設定ファイル " + settings + " はファイルではありません。"},
       {"empty", "", "", "設定ファイル " + settings + " の 2 行目にフォルダが書かれていません。"},
-      {"blank line 2", "[PATDAT]\n  \n", "", "設定ファイル " + settings + " の 2 行目にフォルダが書かれていません。"},
+      {"blank line 2", "[PATDAT]\n  \n", "",
+       "設定ファイル " + settings + " の 2 行目にフォルダが書かれていません。"},
       {"relative", "[PATDAT]\nLST\\\n", "",
        "設定ファイル " + settings + " の 2 行目 \"LST\\\" のフォルダは使えません: 相対パスは使えません"},
       {"unmapped drive", "[PATDAT]\nQ:\\LST\\\n", "",
-       "設定ファイル " + settings + " の 2 行目 \"Q:\\LST\\\" のフォルダは使えません: ドライブ Q: は割り当てられていません"},
+       "設定ファイル " + settings +
+           " の 2 行目 \"Q:\\LST\\\" のフォルダは使えません: ドライブ Q: は割り当てられていません"},
       {"missing folder", "[PATDAT]\nD:\\NONE\\\n", "",
-       "設定ファイル " + settings + " の 2 行目 \"D:\\NONE\\\" のフォルダは使えません: フォルダがありません。"},
+       "設定ファイル " + settings +
+           " の 2 行目 \"D:\\NONE\\\" のフォルダは使えません: フォルダがありません。"},
       {"not a folder", "[PATDAT]\nD:\\afile\n", "",
-       "設定ファイル " + settings + " の 2 行目 \"D:\\afile\\\" のフォルダは使えません: フォルダではありません。"},
+       "設定ファイル " + settings +
+           " の 2 行目 \"D:\\afile\\\" のフォルダは使えません: フォルダではありません。"},
       {"usable", "[PATDAT]\nD:\\lists\\\n", "D:\\lists\\", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     fs::remove_all(Settings());
-    if (c.content && std::string(c.content) == "DIR") fs::create_directories(Settings());
-    else if (c.content) test::WriteCp932(Settings(), c.content);
+    if (c.content && std::string(c.content) == "DIR")
+      fs::create_directories(Settings());
+    else if (c.content)
+      test::WriteCp932(Settings(), c.content);
     const IniPatdatSetting setting = ReadIniPatdatSetting(tp.platform);
     EXPECT_EQ(setting.folder, c.folder);
     EXPECT_EQ(setting.problem.substr(0, c.problem.size()), c.problem) << setting.problem;

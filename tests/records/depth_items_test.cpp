@@ -215,8 +215,10 @@ TEST_F(DepthItems, EmptyInputsAndMissingSettings) {
   ConvertX6(ctx);
   EXPECT_TRUE(fs::exists(dest / "D40.txt"));
   EXPECT_FALSE(fs::exists(dest / "X6.txt"));
-  EXPECT_EQ(ctx.result.warnings,
-            std::vector<std::string>{"D:\\OUT\\X6.txt: ファイルを作成しませんでした。設定ファイル /sys/Patdat.ini がありません。"});
+  EXPECT_EQ(
+      ctx.result.warnings,
+      std::vector<std::string>{
+          "D:\\OUT\\X6.txt: ファイルを作成しませんでした。設定ファイル /sys/Patdat.ini がありません。"});
 
   // With no data to convert the step stays silent.
   ctx.result.warnings.clear();
@@ -239,8 +241,10 @@ TEST_F(DepthItems, MissingCodeLists) {
     EXPECT_FALSE(fs::exists(dest / "X6.txt"));
     EXPECT_TRUE(fs::exists(dest / "D40.txt"));
     ASSERT_EQ(ctx.result.warnings.size(), 1u);
-    EXPECT_EQ(ctx.result.warnings[0], "D:\\OUT\\X6.txt: ファイルを作成しませんでした。Patdat.ini のフォルダ D:\\INI\\ にコードリスト " +
-                                          list.filename().string() + " がありません。");
+    EXPECT_EQ(
+        ctx.result.warnings[0],
+        "D:\\OUT\\X6.txt: ファイルを作成しませんでした。Patdat.ini のフォルダ D:\\INI\\ にコードリスト " +
+            list.filename().string() + " がありません。");
     WriteBytes(list, saved);
   }
   // The lists of the reference data stop the run.

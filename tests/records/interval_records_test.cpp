@@ -126,8 +126,9 @@ TEST_F(TestRecords, EmptyInputAndMissingSettings) {
   ConvertX7(ctx);
   EXPECT_TRUE(fs::exists(dest / "N7.txt"));
   EXPECT_FALSE(fs::exists(dest / "X7.txt"));
-  EXPECT_EQ(ctx.result.warnings, std::vector<std::string>{"D:\\OUT\\X7.txt: ファイルを作成しませんでした。設定ファイル "
-                                                          "/sys/Patdat.ini の 2 行目にフォルダが書かれていません。"});
+  EXPECT_EQ(ctx.result.warnings,
+            std::vector<std::string>{"D:\\OUT\\X7.txt: ファイルを作成しませんでした。設定ファイル "
+                                     "/sys/Patdat.ini の 2 行目にフォルダが書かれていません。"});
 }
 
 TEST_F(TestRecords, CodeListProblems) {
@@ -144,8 +145,9 @@ TEST_F(TestRecords, CodeListProblems) {
   ConvertX7(ctx);
   EXPECT_FALSE(fs::exists(dest / "X7.txt"));
   ASSERT_EQ(ctx.result.warnings.size(), 1u);
-  EXPECT_EQ(ctx.result.warnings[0],
-            "D:\\OUT\\X7.txt: ファイルを作成しませんでした。Patdat.ini のフォルダ D:\\INI\\ にコードリスト L8.txt がありません。");
+  EXPECT_EQ(
+      ctx.result.warnings[0],
+      "D:\\OUT\\X7.txt: ファイルを作成しませんでした。Patdat.ini のフォルダ D:\\INI\\ にコードリスト L8.txt がありません。");
   ctx.result.warnings.clear();
 
   // Entries beyond 100 are ignored with a warning; a code outside 16 bits matches nothing.
