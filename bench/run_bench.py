@@ -68,9 +68,7 @@ def measure(args, work, name, layers, blank, extra):
     gen_dataset.generate(generated, layers, blank, extra)
     run = os.path.join(work, "run")
     conv, base, conv_cpu, base_cpu, peak = [], [], [], [], 0.0
-    # The big cases take minutes each (the dictionary work of 20 000 named layers above all): once.
-    repeat = args.repeat if layers < 20000 and extra < 6000 else 1
-    for _ in range(repeat):
+    for _ in range(args.repeat):
         fresh_copy(generated, run)
         t, cpu, m = convert(args, run)
         conv.append(t)

@@ -10,16 +10,9 @@
 
 #include "cli/cli.hpp"
 #include "env/patdat.hpp"
-#ifdef K5VX_HAVE_PNG
-#include "cli/plot_command.hpp"
-#include "cli/qt/png_render.hpp"
-#endif
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-#ifdef K5VX_HAVE_PNG
-  k5vx::cli::SetPngRenderer(k5vx::cli::RenderPngWithQt);
-#endif
   std::error_code ec;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) exe = std::filesystem::absolute(argv[0]);

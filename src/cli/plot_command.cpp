@@ -4,6 +4,7 @@
 #include <fstream>
 #include <ostream>
 
+#include "cli/png_helper.hpp"
 #include "common/errors.hpp"
 #include "common/platform.hpp"
 #include "common/text.hpp"
@@ -161,9 +162,16 @@ int PlotMain(const std::vector<std::string>& args, Environment& env) {
     return kExitOk;
   }
   const bool png = o.png || EndsWithPng(o.output);
-  if (png && !Renderer()) {
-    env.err << "k5vx: この k5vx は PNG を書けません (Qt なしで作られています)。SVG で出力してください。\n";
-    return kExitUsage;
+  PngRenderer renderer = Renderer();
+  if (png && !renderer) {
+    const std::filesystem::path helper = PngHelperPath(env.executableDir);
+    if (!IsRunnableProgram(helper)) {
+      env.err << "k5vx: PNG を書くプログラム " << kPngHelperName << " が k5vx と同じフォルダにありません: "
+              << helper.string() << "\n"
+              << "  (" << kPngHelperName << " は Qt のある環境で k5vx と一緒に作られます。) SVG で出力してください。\n";
+      return kExitUsage;
+    }
+    renderer = [helper](const std::string& svg) { return RenderPngThrough(helper, svg); };
   }
 
   try {
@@ -174,7 +182,7 @@ int PlotMain(const std::vector<std::string>& args, Environment& env) {
 
     const plot::Borehole borehole = plot::ReadBorehole(platform, dest);
     const std::string svg = plot::RenderSvg(borehole);
-    WriteOutput(platform, output, png ? Renderer()(svg) : svg, env.out);
+    WriteOutput(platform, output, png ? renderer(svg) : svg, env.out);
 
     for (const std::string& w : borehole.warnings) env.err << "注意: " << w << "\n";
     // With the picture on standard output, the account goes to stderr.

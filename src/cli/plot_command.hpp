@@ -1,5 +1,5 @@
 // The command `k5vx plot DEST [-o FILE] [--png]`: the picture of a converted borehole as SVG, or as
-// PNG through the renderer the front end supplies.
+// PNG through the program k5vx-png.
 #pragma once
 
 #include <functional>
@@ -10,8 +10,8 @@
 
 namespace k5vx::cli {
 
-// SVG text -> PNG bytes. The front end that can draw (Qt) installs one at start; without one,
-// PNG output is refused.
+// SVG text -> PNG bytes. Without one installed (the tests install their own), PNG is drawn by the
+// program k5vx-png beside the executable (cli/png_helper.hpp), and refused when it is not there.
 using PngRenderer = std::function<std::string(const std::string& svg)>;
 void SetPngRenderer(PngRenderer renderer);
 
@@ -22,7 +22,7 @@ bool SplitPlotCommand(const std::vector<std::string>& args, std::vector<std::str
 std::string PlotUsageText();
 
 // `args` are the arguments after "plot". Exit codes as for convert: 0 written, 1 usage (including
-// PNG asked of a build without a renderer), 2 an error while reading or writing, 3 nothing to draw
+// PNG asked where there is no k5vx-png), 2 an error while reading or writing, 3 nothing to draw
 // (no folder, no layers).
 int PlotMain(const std::vector<std::string>& args, Environment& env);
 

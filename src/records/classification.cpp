@@ -1,7 +1,6 @@
 #include "records/classification.hpp"
 
 #include <cmath>
-#include <optional>
 
 #include "common/numeric.hpp"
 #include "common/output.hpp"
@@ -14,7 +13,7 @@ namespace k5vx {
 
 namespace {
 
-std::string NameOr(const std::optional<std::string>& name) { return name ? *name : std::string(); }
+std::string_view NameOr(const std::string* name) { return name ? std::string_view(*name) : std::string_view(); }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "common/context.hpp"
@@ -18,14 +19,32 @@ struct CodeListEntry {
   std::string name;  // the field that holds the name
 };
 
-struct CodeList {
-  std::string path;
-  std::vector<CodeListEntry> entries;  // in file order
+// The entries in file order, indexed by code: the first and the last entry of a code are one hash
+// probe away. A code may stand on several lines; which of them counts is the caller's choice.
+class CodeList {
+ public:
+  CodeList() = default;
+  CodeList(std::string path, std::vector<CodeListEntry> entries);
 
-  // The name of the last entry whose code equals `code`; nothing when none does.
-  std::optional<std::string> LastMatch(double code) const;
-  // The name of the first entry whose code equals `code`; nothing when none does.
-  std::optional<std::string> FirstMatch(double code) const;
+  const std::string& path() const { return path_; }
+  const std::vector<CodeListEntry>& entries() const { return entries_; }
+
+  // The name of the last entry whose code equals `code`; null when none does.
+  const std::string* LastMatch(double code) const;
+  // The name of the first entry whose code equals `code`; null when none does.
+  const std::string* FirstMatch(double code) const;
+
+ private:
+  struct Matches {
+    size_t first;
+    size_t last;
+  };
+  const Matches* Find(double code) const;
+
+  std::string path_;
+  std::vector<CodeListEntry> entries_;
+  // Keyed by the code with -0 as 0 (they compare equal); a NaN code equals nothing and is left out.
+  std::unordered_map<double, Matches> index_;
 };
 
 // Reads PatdatPath + `name` with the delimited-field reader, `fieldsPerEntry` fields per entry; the

@@ -18,7 +18,8 @@ const CodedColumnFamily kCodedColumnFamilies[6] = {
 std::string LookupPairName(const CodeList& list, std::string_view field) {
   const int16_t code = CodeOf(field);
   if (code == 0) return {};
-  return list.LastMatch(code).value_or(std::string());
+  const std::string* name = list.LastMatch(code);
+  return name ? *name : std::string();
 }
 
 std::string ShortName(std::string_view name) { return LeftBytes(std::string(name) + "   ", 3); }
@@ -26,7 +27,8 @@ std::string ShortName(std::string_view name) { return LeftBytes(std::string(name
 std::string LookupShortName(const CodeList& list, std::string_view field) {
   const double code = NumVal(field);
   if (code == 0) return ShortName("");
-  return ShortName(list.FirstMatch(code).value_or(std::string()));
+  const std::string* name = list.FirstMatch(code);
+  return ShortName(name ? *name : std::string_view());
 }
 
 namespace {

@@ -1,4 +1,5 @@
-// `k5vx plot`: where the picture goes, PNG through the installed renderer, and the exit codes.
+// `k5vx plot`: where the picture goes, PNG through the helper program or an installed renderer, and the
+// exit codes.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -68,10 +69,31 @@ TEST_F(PlotCommand, WritesTheSvgBesideTheFolderOrWhereAsked) {
   EXPECT_EQ(ReadBytes(dir / "out/P01/B-1.svg"), svg);
 }
 
-TEST_F(PlotCommand, PngThroughTheRendererOnlyWhenThereIsOne) {
+TEST_F(PlotCommand, PngThroughTheHelperBesideTheProgramOrTheInstalledRenderer) {
+  // No k5vx-png beside the program (the test's executableDir): PNG is refused, nothing written.
   const std::string folder = (dir / "out/P01/B-1").string();
   EXPECT_EQ(Run({"plot", "--png", folder}), kExitUsage);
+  EXPECT_NE(err.str().find("k5vx-png が k5vx と同じフォルダにありません: " + (dir / "k5vx-png").string()),
+            std::string::npos)
+      << err.str();
   EXPECT_FALSE(fs::exists(dir / "out/P01/B-1.png"));
+  // One that cannot be run counts as missing.
+  WriteBytes(dir / "k5vx-png", "#!/bin/sh\ncat\n");
+  EXPECT_EQ(Run({"plot", "--png", folder}), kExitUsage);
+  EXPECT_FALSE(fs::exists(dir / "out/P01/B-1.png"));
+
+  // Present: it gets the SVG on its standard input, its output is the file.
+  fs::permissions(dir / "k5vx-png", fs::perms::owner_exec, fs::perm_options::add);
+  ASSERT_EQ(Run({"plot", "--png", folder}), kExitOk) << err.str();
+  ASSERT_EQ(Run({"plot", folder, "-o", (dir / "a.svg").string()}), kExitOk) << err.str();
+  EXPECT_EQ(ReadBytes(dir / "out/P01/B-1.png"), ReadBytes(dir / "a.svg"));
+  // Failing, it stops the command with its reason; nothing is written.
+  WriteBytes(dir / "k5vx-png", "#!/bin/sh\necho 'PNG の作成: SVG を読めません。' >&2\nexit 1\n");
+  EXPECT_EQ(Run({"plot", "--png", folder, "-o", (dir / "d.png").string()}), kExitError);
+  EXPECT_NE(err.str().find("PNG の作成: SVG を読めません。"), std::string::npos) << err.str();
+  EXPECT_FALSE(fs::exists(dir / "d.png"));
+
+  // A renderer installed in the process comes first.
 
   std::string seen;
   SetPngRenderer([&seen](const std::string& svg) {

@@ -15,7 +15,7 @@ namespace k5vx::cli {
 std::string RenderPngWithQt(const std::string& svg) {
   // The application lives while this drawing does (fonts need it) and ends with it.
   int argc = 1;
-  char name[] = "k5vx";
+  char name[] = "k5vx-png";
   char* argv[] = {name, nullptr};
   std::optional<QGuiApplication> app;
   if (QCoreApplication::instance() == nullptr) {

@@ -1,5 +1,5 @@
-// PNG output of `k5vx plot`: the SVG drawn by Qt's SVG renderer. Only the command-line front end
-// links Qt for this; the core and the rest of the command line do not.
+// PNG output of `k5vx plot`: the SVG drawn by Qt's SVG renderer, in the program k5vx-png (png_main.cpp).
+// Only that program links Qt for this; the core and the command line `k5vx` do not.
 #pragma once
 
 #include <string>
