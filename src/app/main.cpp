@@ -9,10 +9,14 @@
 #include <stdexcept>
 
 #include "app/form1.hpp"
+#include "app/japanese.hpp"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("k5vx-gui"));
+  // The users are Japanese: Qt's own buttons and dialogs speak Japanese whatever the host's locale.
+  if (!k5vx::LoadJapaneseTranslations(app))
+    qWarning("k5vx-gui: Qt's Japanese translations (qtbase_ja.qm) are not installed; Qt's own buttons stay English");
 
   std::string patdat;
   if (const char* env = std::getenv("K5VX_PATDAT")) patdat = env;

@@ -2,6 +2,8 @@
 // by the test instead of opening.
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 
 #include "app/folder_list.hpp"
 #include "app/form1.hpp"
+#include "app/japanese.hpp"
 #include "support/support.hpp"
 #include "test_paths.hpp"
 
@@ -31,6 +34,7 @@ struct Shown {
   QMessageBox::StandardButtons buttons;
   QString title;
   bool runButtonEnabled;
+  QStringList buttonTexts;  // in the order of the box's buttons
 };
 
 class TestForm : public Form1 {
@@ -40,6 +44,7 @@ class TestForm : public Form1 {
   std::vector<Shown> shown;
   std::deque<QMessageBox::StandardButton> answers;  // for questions; Yes when it runs out
   std::function<void()> whileShown;                  // runs while a box would be open
+  QString screenshot;  // when set, the next box is shown and a picture of the window with it saved here
   std::vector<bool> busyCalls;                       // SetBusy as the run called it
   bool pointerWasBusy = false;                       // the hourglass was up after a SetBusy(true)
 
@@ -57,9 +62,21 @@ class TestForm : public Form1 {
 
  protected:
   QMessageBox::StandardButton ExecMessageBox(QMessageBox& box) override {
+    QStringList buttonTexts;
+    for (QAbstractButton* button : box.buttons()) buttonTexts << button->text();
     shown.push_back({box.text(), box.icon(), box.standardButtons(), box.windowTitle(),
-                     Get<QPushButton>("Command1")->isEnabled()});
+                     Get<QPushButton>("Command1")->isEnabled(), buttonTexts});
     if (whileShown) whileShown();
+    if (!screenshot.isEmpty()) {
+      box.show();
+      if (QTest::qWaitForWindowExposed(&box)) {
+        QTest::qWait(300);
+        const QRect area = frameGeometry().united(box.frameGeometry());
+        box.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(screenshot);
+      }
+      box.hide();
+      screenshot.clear();
+    }
     if (!(box.standardButtons() & QMessageBox::Yes)) return QMessageBox::Ok;
     if (answers.empty()) return QMessageBox::Yes;
     const auto answer = answers.front();
@@ -443,6 +460,35 @@ class Form1Tests : public QObject {
     QCOMPARE(form.shown[0].buttons, expectedButtons);
   }
 
+  // The users are Japanese: the boxes' buttons and Qt's own dialogs read as in every Japanese
+  // program, whatever the host's locale.
+  void ButtonsAreJapanese() {
+    Machine m;
+    TestForm form(m.platform());
+    // K5VX_QUESTION_SCREENSHOT=FILE keeps a picture of the window with the question (run under
+    // Xvfb for a real one).
+    if (qEnvironmentVariableIsSet("K5VX_QUESTION_SCREENSHOT")) {
+      QVERIFY(form.Form_Load());
+      form.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&form));
+      form.screenshot = qEnvironmentVariable("K5VX_QUESTION_SCREENSHOT");
+    }
+    form.answers.push_back(QMessageBox::No);
+    QCOMPARE(form.ShowMessage(kCreateFolderText, MsgIcon::Question, MsgButtons::YesNo, ""), MsgAnswer::No);
+    form.ShowMessage(kNoDataText, MsgIcon::Exclamation, MsgButtons::Ok, "");
+    QCOMPARE(form.shown.size(), size_t{2});
+    // As on Japanese Windows: はい(Y) and いいえ(N), the letter being the key that presses the button.
+    QCOMPARE(form.shown[0].buttonTexts, QStringList({U("はい(&Y)"), U("いいえ(&N)")}));
+    QCOMPARE(form.shown[1].buttonTexts, QStringList({U("OK")}));
+
+    QFileDialog dialog(&form);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    QVERIFY(buttons != nullptr);
+    QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), U("キャンセル"));
+  }
+
   void BusyPointer() {
     Machine m;
     TestForm form(m.platform());
@@ -668,6 +714,8 @@ class Form1Tests : public QObject {
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // As the program does: Qt's Japanese translations whatever the host's locale.
+  if (!LoadJapaneseTranslations(app)) qWarning("Qt's Japanese translations (qtbase_ja) are not installed");
   Form1Tests tests;
   return QTest::qExec(&tests, argc, argv);
 }
