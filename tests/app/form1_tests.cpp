@@ -13,11 +13,14 @@
 #include <QTest>
 #include <deque>
 #include <functional>
+#include <map>
+#include <optional>
 #include <vector>
 
 #include "app/folder_list.hpp"
 #include "app/form1.hpp"
 #include "app/japanese.hpp"
+#include "app/startup.hpp"
 #include "support/support.hpp"
 #include "test_paths.hpp"
 
@@ -93,13 +96,13 @@ struct Machine {
       test::WriteCp932(Prog() / "PATDAT" / "KONNYU.TXT", "1,玉石混り,,,0,0\n");
     }
   }
-  // The bundled sample borehole C:\ganban\P01\B-1 with its reference data beside the program and
-  // its Patdat.ini lists.
-  void CopySample() {
+  // The bundled sample borehole C:\ganban\P01\B-1 with its reference data (beside the program
+  // unless told otherwise) and its Patdat.ini lists.
+  void CopySample(std::optional<fs::path> patdat = std::nullopt) {
     const fs::path examples = fs::path(K5VX_SOURCE_DIR) / "examples";
     const auto options = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
     fs::copy(examples / "c", C(), options);
-    fs::copy(examples / "PATDAT", Prog() / "PATDAT", options);
+    fs::copy(examples / "PATDAT", patdat.value_or(Prog() / "PATDAT"), options);
     fs::copy(examples / "INI", tp.root.path() / "INI", options);
     test::WriteCp932(tp.root.path() / "sys" / "Patdat.ini", "[PATDAT]\n" + (tp.root.path() / "INI").string() + "/\n");
   }
@@ -155,6 +158,33 @@ void DoubleClick(QListWidget* list, QListWidgetItem* item) {
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }
 
+// Sets an environment variable for the life of the guard ("unset" when `value` is null) and puts
+// back what was there.
+class EnvGuard {
+ public:
+  EnvGuard(const char* name, const char* value) : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+    if (value) qputenv(name, value);
+    else qunsetenv(name);
+  }
+  ~EnvGuard() {
+    if (had_) qputenv(name_, old_);
+    else qunsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  bool had_;
+  QByteArray old_;
+};
+
+// Every file below a folder with its bytes.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file()) files[entry.path().string()] = test::ReadBytes(entry.path());
+  return files;
+}
+
 }  // namespace
 
 class Form1Tests : public QObject {
@@ -167,8 +197,13 @@ class Form1Tests : public QObject {
     QVERIFY(!form.Form_Load());
     QVERIFY(form.ExitRequested());
     QVERIFY(!form.isVisible());
+    QCOMPARE(form.ExitCode(), kGuiExitRefused);
     QCOMPARE(form.shown.size(), size_t{1});
-    QCOMPARE(form.shown[0].text, U(" PATDAT の設定がありません."));
+    // The design's text, then where the folder was looked for and how to name it.
+    QVERIFY(form.shown[0].text.startsWith(U(" PATDAT の設定がありません.\n")));
+    QVERIFY(form.shown[0].text.contains(QString::fromStdString(m.Prog().string())));
+    QVERIFY(form.shown[0].text.contains("C: D:"));
+    QVERIFY(form.shown[0].text.contains("K5VX_PATDAT"));
     QCOMPARE(form.shown[0].icon, QMessageBox::NoIcon);
     QCOMPARE(form.shown[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(form.shown[0].title, U("BrenloK5 -> Vx 変換プログラム"));
@@ -180,6 +215,7 @@ class Form1Tests : public QObject {
     TestForm form(m.platform(), (m.C() / "nowhere").string());
     QVERIFY(!form.Form_Load());
     QVERIFY(form.ExitRequested());
+    QCOMPARE(form.ExitCode(), kGuiExitRefused);
     QCOMPARE(form.shown.size(), size_t{1});
     QCOMPARE(form.shown[0].icon, QMessageBox::Critical);
   }
@@ -204,8 +240,172 @@ class Form1Tests : public QObject {
     fs::current_path(before);
     QVERIFY(!loaded);
     QVERIFY(form.ExitRequested());
+    QCOMPARE(form.ExitCode(), kGuiExitError);
     QCOMPARE(form.shown.size(), size_t{1});
     QCOMPARE(form.shown[0].icon, QMessageBox::Critical);
+  }
+
+  // --patdat, then K5VX_PATDAT, then beside the program, then the drive walk; the message line
+  // names the folder in use and how it was found.
+  void ReferenceFolderSearchOrder_data() {
+    QTest::addColumn<bool>("option");
+    QTest::addColumn<bool>("environment");
+    QTest::addColumn<bool>("besideProgram");
+    QTest::addColumn<int>("origin");
+    QTest::addColumn<QString>("folder");  // "<D>" stands for drive D:'s host folder, "<P>" for the program's
+    QTest::addColumn<QString>("how");
+    QTest::newRow("beside the program") << false << false << true << int(PatdatOrigin::ProgramFolder)
+                                        << "<P>/PATDAT/" << U("プログラムのフォルダにあるもの");
+    QTest::newRow("environment before the program folder") << false << true << true << int(PatdatOrigin::Environment)
+                                                           << "D:\\REF_ENV\\" << U("環境変数 K5VX_PATDAT で指定");
+    QTest::newRow("option before the environment") << true << true << true << int(PatdatOrigin::Option)
+                                                   << "<D>/REF_OPT/" << U("--patdat で指定");
+    QTest::newRow("drive walk") << false << false << false << int(PatdatOrigin::DriveWalk) << "C:\\PATDAT\\"
+                                << U("ドライブの探索で発見");
+  }
+  void ReferenceFolderSearchOrder() {
+    QFETCH(bool, option);
+    QFETCH(bool, environment);
+    QFETCH(bool, besideProgram);
+    QFETCH(int, origin);
+    QFETCH(QString, folder);
+    QFETCH(QString, how);
+    Machine m(besideProgram);
+    for (const fs::path& dir : {m.D() / "REF_OPT", m.D() / "REF_ENV", m.C() / "PATDAT"})
+      test::WriteCp932(dir / "kishitu.txt", "0001,表土,,,,0000\n");
+    TestForm form(m.platform(), option ? (m.D() / "REF_OPT").string() : "", environment ? "D:\\REF_ENV" : "");
+    QVERIFY(form.Form_Load());
+    QVERIFY(form.shown.empty());  // nothing is asked before a run
+    folder.replace("<D>", QString::fromStdString(m.D().string())).replace("<P>", QString::fromStdString(m.Prog().string()));
+    QCOMPARE(int(form.PatdatFoundBy()), origin);
+    QCOMPARE(QString::fromStdString(form.PatdatPath()), folder);
+    QCOMPARE(form.Get<QLabel>("Label3")->text(), U("参照データフォルダ: ") + folder + " (" + how + ")");
+    QVERIFY(!form.MsgShown());
+  }
+
+  // A folder named by --patdat or K5VX_PATDAT that cannot be used ends the program with the reason
+  // and the folder; the search never goes on past it (a good folder lies beside the program).
+  void UnusableNamedReferenceFolder_data() {
+    QTest::addColumn<bool>("byOption");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("option: no such folder") << true << "D:\\NONE" << U("フォルダがありません。");
+    QTest::newRow("environment: no such folder") << false << "D:\\NONE" << U("フォルダがありません。");
+    QTest::newRow("environment: a file") << false << "D:\\FILE" << U("フォルダではありません。");
+    QTest::newRow("option: kishitu.txt empty") << true << "D:\\EMPTY" << U("kishitu.txt が空です。");
+    QTest::newRow("environment: no kishitu.txt") << false << "D:\\BARE" << U("kishitu.txt がありません。");
+  }
+  void UnusableNamedReferenceFolder() {
+    QFETCH(bool, byOption);
+    QFETCH(QString, folder);
+    QFETCH(QString, reason);
+    Machine m;
+    test::WriteBytes(m.D() / "FILE", "x");
+    test::WriteBytes(m.D() / "EMPTY" / "kishitu.txt", "");
+    fs::create_directories(m.D() / "BARE");
+    TestForm form(m.platform(), byOption ? folder.toStdString() : "", byOption ? "" : folder.toStdString());
+    QVERIFY(!form.Form_Load());
+    QVERIFY(form.ExitRequested());
+    QCOMPARE(form.ExitCode(), kGuiExitRefused);
+    QCOMPARE(form.shown.size(), size_t{1});
+    QCOMPARE(form.shown[0].icon, QMessageBox::Critical);
+    const QString& text = form.shown[0].text;
+    QVERIFY2(text.contains(folder + "\\") && text.contains(reason), qPrintable(text));
+    QVERIFY2(text.contains(byOption ? "--patdat" : "K5VX_PATDAT"), qPrintable(text));
+    QVERIFY(form.PatdatPath().empty());
+  }
+
+  // A folder the drive walk found may be anybody's copy: before the first run extends it the window
+  // asks. No writes nothing and is asked again next time; Yes holds for the rest of the session.
+  void WalkFoundReferenceFolderIsExtendedOnlyWhenAgreed() {
+    Machine m(/*withPatdat=*/false);
+    m.CopySample(m.C() / "PATDAT");
+    TestForm form(m.platform());
+    QVERIFY(form.Form_Load());
+    QCOMPARE(form.PatdatFoundBy(), PatdatOrigin::DriveWalk);
+    QVERIFY(form.shown.empty());
+    form.Get<QLineEdit>("Text2")->setText("C:\\ganban\\P01\\B-1");
+    form.Get<QLineEdit>("Text1")->setText("D:\\B1");
+    const auto before = Snapshot(m.C() / "PATDAT");
+    const QString question = U(kExtendWalkFoundPatdatText);
+
+    form.answers = {QMessageBox::No};
+    form.Command1_Click();
+    QCOMPARE(form.shown.size(), size_t{1});
+    QVERIFY(form.shown[0].text.startsWith(question));
+    QVERIFY(form.shown[0].text.contains("C:\\PATDAT\\"));
+    QCOMPARE(form.shown[0].icon, QMessageBox::Question);
+    QCOMPARE(form.shown[0].buttons, QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No));
+    QVERIFY(!fs::exists(m.D() / "B1"));
+    QVERIFY(Snapshot(m.C() / "PATDAT") == before);
+    QCOMPARE(form.Get<QLabel>("Label3")->text(), QString());
+    QVERIFY(!form.MsgShown());
+    QVERIFY(form.Get<QPushButton>("Command1")->isEnabled());
+
+    form.shown.clear();
+    form.answers = {QMessageBox::Yes, QMessageBox::Yes};  // the reference folder, then the destination chain
+    form.Command1_Click();
+    QVERIFY(form.shown.size() >= 2);
+    QVERIFY(form.shown[0].text.startsWith(question));
+    QCOMPARE(form.shown[1].text, U(kCreateFolderText));
+    QCOMPARE(form.Get<QLabel>("Label3")->text(), U(kDoneText));
+    QVERIFY(fs::file_size(m.D() / "B1" / "X1.txt") > 0);
+    QVERIFY(form.Get<QLabel>("Label3")->toolTip().contains(U("C:\\PATDAT\\ (ドライブの探索で発見)")));
+
+    form.shown.clear();
+    form.Command1_Click();
+    for (const Shown& box : form.shown) QVERIFY(!box.text.startsWith(question));
+    QCOMPARE(form.Get<QLabel>("Label3")->text(), U(kDoneText));
+  }
+
+  // k5vx-gui's arguments and environment: what cannot be used ends the program with exit 1 and a
+  // box that names it; the command line gives the same code.
+  void StartupArguments_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("drives");  // K5VX_DRIVES, unset when empty
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("option");   // --patdat taken
+    QTest::addColumn<QString>("message");  // part of the box's text
+    QTest::newRow("no arguments") << QStringList() << QByteArray() << kGuiExitOk << "" << "";
+    QTest::newRow("--patdat DIR") << QStringList({"--patdat", "D:\\REF"}) << QByteArray() << kGuiExitOk << "D:\\REF" << "";
+    QTest::newRow("--patdat=DIR") << QStringList({"--patdat=/srv/ref"}) << QByteArray() << kGuiExitOk << "/srv/ref" << "";
+    QTest::newRow("good K5VX_DRIVES") << QStringList() << QByteArray("D=/srv/vx; E=/srv/e") << kGuiExitOk << "" << "";
+    QTest::newRow("unknown option") << QStringList({"--verbose"}) << QByteArray() << kGuiExitUsage << ""
+                                    << U("不明な引数: --verbose");
+    QTest::newRow("a stray folder") << QStringList({"C:\\ganban"}) << QByteArray() << kGuiExitUsage << ""
+                                    << U("不明な引数: C:\\ganban");
+    QTest::newRow("--patdat without a folder") << QStringList({"--patdat"}) << QByteArray() << kGuiExitUsage << ""
+                                               << U("--patdat にはフォルダが要ります。");
+    QTest::newRow("--patdat= blank") << QStringList({"--patdat= "}) << QByteArray() << kGuiExitUsage << ""
+                                     << U("--patdat にはフォルダが要ります。");
+    QTest::newRow("--patdat twice") << QStringList({"--patdat", "D:\\A", "--patdat=D:\\B"}) << QByteArray()
+                                    << kGuiExitUsage << "" << U("--patdat は一度だけ");
+    QTest::newRow("malformed K5VX_DRIVES") << QStringList() << QByteArray("D:/srv/vx") << kGuiExitUsage << ""
+                                           << U("環境変数 K5VX_DRIVES を使えません");
+    QTest::newRow("K5VX_DRIVES with a relative folder") << QStringList() << QByteArray("D=srv") << kGuiExitUsage
+                                                        << "" << "K5VX_DRIVES";
+  }
+  void StartupArguments() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, drives);
+    QFETCH(int, exitCode);
+    QFETCH(QString, option);
+    QFETCH(QString, message);
+    EnvGuard drivesVariable("K5VX_DRIVES", drives.isEmpty() ? nullptr : drives.constData());
+    EnvGuard patdatVariable("K5VX_PATDAT", "/srv/from-env");
+    const GuiStart start = PrepareGui(arguments, "/srv/prog");
+    QCOMPARE(start.exitCode, exitCode);
+    if (exitCode == kGuiExitOk) {
+      QVERIFY(start.platform.has_value());
+      QCOMPARE(QString::fromStdString(start.optionPatdat), option);
+      QCOMPARE(start.environmentPatdat, std::string("/srv/from-env"));
+      QVERIFY(start.message.empty());
+      if (!drives.isEmpty()) QCOMPARE(start.platform->drives().Get('E'), std::optional<fs::path>("/srv/e"));
+    } else {
+      QVERIFY2(QString::fromStdString(start.message).contains(message), start.message.c_str());
+      // An argument error shows how the program is started.
+      if (!message.contains("K5VX_DRIVES")) QVERIFY(start.message.ends_with(GuiUsageText()));
+    }
   }
 
   void WindowLayout() {
@@ -270,7 +470,10 @@ class Form1Tests : public QObject {
     QCOMPARE(form.pos(), QPoint(screen.left() + (screen.width() - 606) / 2, screen.top() + (screen.height() - 433) / 2));
     QCOMPARE(form.Get<QLineEdit>("Text2")->text(), expected);
     QCOMPARE(form.Get<QLineEdit>("Text1")->text(), QString());
-    QCOMPARE(form.Get<QLabel>("Label3")->text(), QString());
+    // The message line names the reference folder and how it was found.
+    QCOMPARE(form.Get<QLabel>("Label3")->text(),
+             U("参照データフォルダ: ") + QString::fromStdString((m.Prog() / "PATDAT").string()) +
+                 U("/ (プログラムのフォルダにあるもの)"));
     QVERIFY(!form.MsgShown());
     QVERIFY(QString::fromStdString(form.PatdatPath()).contains("PATDAT"));
     if (!expected.isEmpty()) QCOMPARE(QString::fromStdString(form.CurrentFolder(drive)), expected);
@@ -603,7 +806,10 @@ class Form1Tests : public QObject {
     QCOMPARE(form.shown[0].icon, QMessageBox::Question);
     QVERIFY(!busyWhileAsked);
     QCOMPARE(status->text(), U("変換が正常に終了しました。"));
-    QCOMPARE(status->toolTip(), U(kPlotHintText));  // how to look at the converted borehole
+    // How to look at the converted borehole, and the reference folder the run extended.
+    QCOMPARE(status->toolTip(), U(kPlotHintText) + "\n" + U("参照データフォルダ: ") +
+                                    QString::fromStdString((m.Prog() / "PATDAT").string()) +
+                                    U("/ (プログラムのフォルダにあるもの)"));
     QVERIFY(form.MsgShown());
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     QVERIFY(form.Get<QPushButton>("Command1")->isEnabled());
@@ -649,6 +855,7 @@ class Form1Tests : public QObject {
     QCOMPARE(form.shown[1].icon, QMessageBox::Information);
     QVERIFY(form.shown[1].text.startsWith(U("変換は終了しましたが、次の点に注意してください。\n")));
     QVERIFY2(form.shown[1].text.contains("G10A.TXT"), qPrintable(form.shown[1].text));
+    QVERIFY(form.shown[1].text.contains(U("参照データフォルダ: ") + QString::fromStdString((m.Prog() / "PATDAT").string())));
     QCOMPARE(form.Get<QLabel>("Label3")->text(), U("変換が正常に終了しました。"));
     QVERIFY(form.MsgShown());
   }
@@ -685,6 +892,7 @@ class Form1Tests : public QObject {
     QCOMPARE(form.shown.size(), size_t{1});
     QCOMPARE(form.shown[0].icon, QMessageBox::Critical);
     QVERIFY2(form.shown[0].text.contains("D10A.TXT"), qPrintable(form.shown[0].text));
+    QVERIFY(form.shown[0].text.contains(U("参照データフォルダ: ") + QString::fromStdString((m.Prog() / "PATDAT").string())));
     QCOMPARE(form.shown[0].title, U("BrenloK5 -> Vx 変換プログラム"));
     QCOMPARE(form.Get<QLabel>("Label3")->text(), QString());
     QVERIFY(!form.MsgShown());
