@@ -15,6 +15,7 @@
 #include "app/plot_viewer.hpp"
 #include "app/startup.hpp"
 #include "common/errors.hpp"
+#include "common/text.hpp"
 #include "driver/run.hpp"
 #include "env/patdat.hpp"
 
@@ -223,7 +224,13 @@ void Form1::Command1_Click() {
   request.patdatPath = patdatPath_;
   Label3->setToolTip(QString());  // the hint of an earlier run
   const std::string reference = DescribePatdatChoice(patdat_);
-  if (!PatdatAgreed()) {
+  const bool blankSource = TrimBlanks(request.sourceText).empty();
+  if (blankSource || TrimBlanks(request.destinationText).empty()) {
+    // A folder box left blank gets its own message rather than one about the path's form.
+    ShowMessage(blankSource ? kBlankSourceText : kBlankDestinationText, MsgIcon::Exclamation, MsgButtons::Ok, "");
+    FocusBox(blankSource ? FolderBox::Source : FolderBox::Destination);
+    SetStatus("");
+  } else if (!PatdatAgreed()) {
     // No: nothing is written, as after any refusal.
     SetStatus("");
   } else {
@@ -291,9 +298,11 @@ void Form1::Drive1_Change() {
 
 void Form1::Drive2_Change() {
   const std::string drive = DriveText(*Drive2);
-  // The folder list and Text2 keep their folder when the drive has no "\ganban".
-  if (!Dir2->SetPath(drive + kGanbanFolder)) ShowMessage(kNoGanbanText, MsgIcon::None, MsgButtons::Ok, "");
-  if (!platform_.SetCurrentDrive(DriveLetter(drive))) ShowMessage(kNoGanbanText, MsgIcon::None, MsgButtons::Ok, "");
+  // The folder list and Text2 keep their folder when the drive has no "\ganban". The message names
+  // the folder looked for on the drive picked.
+  const std::string noGanban = std::string(kNoGanbanText) + "\n" + std::string(1, DriveLetter(drive)) + ":" + kGanbanFolder;
+  if (!Dir2->SetPath(drive + kGanbanFolder)) ShowMessage(noGanban, MsgIcon::None, MsgButtons::Ok, "");
+  if (!platform_.SetCurrentDrive(DriveLetter(drive))) ShowMessage(noGanban, MsgIcon::None, MsgButtons::Ok, "");
 }
 
 void Form1::Picture1_MouseMove() {

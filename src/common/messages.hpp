@@ -18,6 +18,8 @@ inline constexpr const char* kTrailingSeparatorText = "最後のﾌｫﾙﾀﾞ�
 inline constexpr const char* kSameFolderText = "変換元と変換先に同じフォルダは指定できません。";
 inline constexpr const char* kNoDataText = "データがありません。";
 inline constexpr const char* kNoKonnyuText = "KONNYU.TXT がありません。";  // followed by the path, when known
+inline constexpr const char* kBlankSourceText = "変換元のフォルダが入力されていません。";
+inline constexpr const char* kBlankDestinationText = "変換先のフォルダが入力されていません。";
 inline constexpr const char* kCreateFolderText = "ﾌｫﾙﾀﾞがありません。新規作成しますか？";
 
 // Start-up: no reference data, no source-product folder.

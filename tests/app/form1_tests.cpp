@@ -507,7 +507,8 @@ class Form1Tests : public QObject {
 
     QCOMPARE(int(form.shown.size()), messages);
     for (const auto& s : form.shown) {
-      QCOMPARE(s.text, U(" ＢｒｅｎｌｏＫ５のﾌｫﾙﾀﾞ（\\GANBAN）がありません."));
+      // The design's text, then the folder looked for.
+      QCOMPARE(s.text, U(" ＢｒｅｎｌｏＫ５のﾌｫﾙﾀﾞ（\\GANBAN）がありません.\n") + QChar(pick).toUpper() + ":\\ganban");
       QCOMPARE(s.icon, QMessageBox::NoIcon);
       QCOMPARE(s.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
@@ -754,6 +755,42 @@ class Form1Tests : public QObject {
     // The exit button ends the program by closing the window.
     QTest::mouseClick(form.Get<QPushButton>("Command2"), Qt::LeftButton);
     QVERIFY(!form.isVisible());
+  }
+
+  // A blank folder box has its own message (not the one for a path ending in "\"), before anything
+  // else is asked: the reference folder here was found by the drive walk and is not asked about.
+  void BlankFolderBoxes_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("both blank") << "" << "" << U(kBlankSourceText) << "Text2";
+    QTest::newRow("source of blanks only") << "   " << "D:\\OUT" << U(kBlankSourceText) << "Text2";
+    QTest::newRow("destination blank") << "C:\\ganban" << "" << U(kBlankDestinationText) << "Text1";
+    QTest::newRow("destination of blanks only") << "C:\\ganban" << "  " << U(kBlankDestinationText) << "Text1";
+  }
+  void BlankFolderBoxes() {
+    QFETCH(QString, source);
+    QFETCH(QString, destination);
+    QFETCH(QString, message);
+    QFETCH(QString, box);
+    Machine m(/*withPatdat=*/false);
+    test::WriteCp932(m.C() / "PATDAT" / "kishitu.txt", "0001,表土,,,,0000\n");
+    fs::create_directories(m.C() / "ganban");
+    TestForm form(m.platform());
+    QVERIFY(form.Form_Load());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.Get<QLineEdit>("Text2")->setText(source);
+    form.Get<QLineEdit>("Text1")->setText(destination);
+    form.Command1_Click();
+    QCOMPARE(form.shown.size(), size_t{1});
+    QCOMPARE(form.shown[0].text, message);
+    QCOMPARE(form.shown[0].icon, QMessageBox::Warning);
+    QCOMPARE(form.focusWidget(), form.Get<QWidget>(box.toLatin1().constData()));
+    QCOMPARE(form.Get<QLabel>("Label3")->text(), QString());
+    QVERIFY(form.Get<QPushButton>("Command1")->isEnabled());
+    QVERIFY(!fs::exists(m.D() / "OUT"));
   }
 
   void SuccessfulRunAndMessageLine() {
