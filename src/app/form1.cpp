@@ -177,18 +177,21 @@ bool Form1::Form_Load() {
     return EndAtStartup(DescribeError(error), MsgIcon::Critical, kGuiExitError);
   } catch (const std::exception& error) {
     // The search itself failed (the working folder gone, no memory): end with the reason shown.
-    return EndAtStartup(kPatdatSearchFailedText + std::string(error.what()), MsgIcon::Critical, kGuiExitError);
+    return EndAtStartup(kPatdatSearchFailedText + std::string(error.what()), MsgIcon::Critical,
+                        kGuiExitError);
   }
   patdatPath_ = patdat_.folder;
   if (patdatPath_.empty()) {
     // Where it was looked for, and how to name it.
     std::string drives;
-    for (const auto& [letter, folder] : platform_.drives().drives()) drives += std::string(drives.empty() ? "" : " ") + letter + ":";
-    return EndAtStartup(std::string(kNoPatdatText) + "\nプログラムのフォルダ " + platform_.Display(platform_.ProgramDir()) +
-                            " にも、ドライブ " + drives +
-                            " の探索でも見つかりませんでした。\n参照データフォルダは --patdat か環境変数 K5VX_PATDAT "
-                            "で指定できます。",
-                        MsgIcon::None, kGuiExitRefused);
+    for (const auto& [letter, folder] : platform_.drives().drives())
+      drives += std::string(drives.empty() ? "" : " ") + letter + ":";
+    return EndAtStartup(
+        std::string(kNoPatdatText) + "\nプログラムのフォルダ " + platform_.Display(platform_.ProgramDir()) +
+            " にも、ドライブ " + drives +
+            " の探索でも見つかりませんでした。\n参照データフォルダは --patdat か環境変数 K5VX_PATDAT "
+            "で指定できます。",
+        MsgIcon::None, kGuiExitRefused);
   }
 
   // 4. The message line names the reference-data folder until the first run.
@@ -227,7 +230,8 @@ void Form1::Command1_Click() {
   const bool blankSource = TrimBlanks(request.sourceText).empty();
   if (blankSource || TrimBlanks(request.destinationText).empty()) {
     // A folder box left blank gets its own message rather than one about the path's form.
-    ShowMessage(blankSource ? kBlankSourceText : kBlankDestinationText, MsgIcon::Exclamation, MsgButtons::Ok, "");
+    ShowMessage(blankSource ? kBlankSourceText : kBlankDestinationText, MsgIcon::Exclamation, MsgButtons::Ok,
+                "");
     FocusBox(blankSource ? FolderBox::Source : FolderBox::Destination);
     SetStatus("");
   } else if (!PatdatAgreed()) {
@@ -300,9 +304,11 @@ void Form1::Drive2_Change() {
   const std::string drive = DriveText(*Drive2);
   // The folder list and Text2 keep their folder when the drive has no "\ganban". The message names
   // the folder looked for on the drive picked.
-  const std::string noGanban = std::string(kNoGanbanText) + "\n" + std::string(1, DriveLetter(drive)) + ":" + kGanbanFolder;
+  const std::string noGanban =
+      std::string(kNoGanbanText) + "\n" + std::string(1, DriveLetter(drive)) + ":" + kGanbanFolder;
   if (!Dir2->SetPath(drive + kGanbanFolder)) ShowMessage(noGanban, MsgIcon::None, MsgButtons::Ok, "");
-  if (!platform_.SetCurrentDrive(DriveLetter(drive))) ShowMessage(noGanban, MsgIcon::None, MsgButtons::Ok, "");
+  if (!platform_.SetCurrentDrive(DriveLetter(drive)))
+    ShowMessage(noGanban, MsgIcon::None, MsgButtons::Ok, "");
 }
 
 void Form1::Picture1_MouseMove() {

@@ -17,12 +17,14 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("k5vx-gui"));
   // The users are Japanese: Qt's own buttons and dialogs speak Japanese whatever the host's locale.
   if (!k5vx::LoadJapaneseTranslations(app))
-    qWarning("k5vx-gui: Qt's Japanese translations (qtbase_ja.qm) are not installed; Qt's own buttons stay English");
+    qWarning(
+        "k5vx-gui: Qt's Japanese translations (qtbase_ja.qm) are not installed; Qt's own buttons stay English");
 
   k5vx::GuiStart start =
       k5vx::PrepareGui(QApplication::arguments().mid(1), QApplication::applicationDirPath().toStdString());
   if (start.exitCode != k5vx::kGuiExitOk) {
-    QMessageBox::critical(nullptr, QString::fromUtf8(k5vx::kFormTitleText), QString::fromStdString(start.message));
+    QMessageBox::critical(nullptr, QString::fromUtf8(k5vx::kFormTitleText),
+                          QString::fromStdString(start.message));
     return start.exitCode;
   }
 

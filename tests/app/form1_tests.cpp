@@ -162,13 +162,18 @@ void DoubleClick(QListWidget* list, QListWidgetItem* item) {
 // back what was there.
 class EnvGuard {
  public:
-  EnvGuard(const char* name, const char* value) : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
-    if (value) qputenv(name, value);
-    else qunsetenv(name);
+  EnvGuard(const char* name, const char* value)
+      : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+    if (value)
+      qputenv(name, value);
+    else
+      qunsetenv(name);
   }
   ~EnvGuard() {
-    if (had_) qputenv(name_, old_);
-    else qunsetenv(name_);
+    if (had_)
+      qputenv(name_, old_);
+    else
+      qunsetenv(name_);
   }
 
  private:
@@ -256,10 +261,11 @@ class Form1Tests : public QObject {
     QTest::addColumn<QString>("how");
     QTest::newRow("beside the program") << false << false << true << int(PatdatOrigin::ProgramFolder)
                                         << "<P>/PATDAT/" << U("プログラムのフォルダにあるもの");
-    QTest::newRow("environment before the program folder") << false << true << true << int(PatdatOrigin::Environment)
-                                                           << "D:\\REF_ENV\\" << U("環境変数 K5VX_PATDAT で指定");
-    QTest::newRow("option before the environment") << true << true << true << int(PatdatOrigin::Option)
-                                                   << "<D>/REF_OPT/" << U("--patdat で指定");
+    QTest::newRow("environment before the program folder")
+        << false << true << true << int(PatdatOrigin::Environment) << "D:\\REF_ENV\\"
+        << U("環境変数 K5VX_PATDAT で指定");
+    QTest::newRow("option before the environment")
+        << true << true << true << int(PatdatOrigin::Option) << "<D>/REF_OPT/" << U("--patdat で指定");
     QTest::newRow("drive walk") << false << false << false << int(PatdatOrigin::DriveWalk) << "C:\\PATDAT\\"
                                 << U("ドライブの探索で発見");
   }
@@ -276,7 +282,8 @@ class Form1Tests : public QObject {
     TestForm form(m.platform(), option ? (m.D() / "REF_OPT").string() : "", environment ? "D:\\REF_ENV" : "");
     QVERIFY(form.Form_Load());
     QVERIFY(form.shown.empty());  // nothing is asked before a run
-    folder.replace("<D>", QString::fromStdString(m.D().string())).replace("<P>", QString::fromStdString(m.Prog().string()));
+    folder.replace("<D>", QString::fromStdString(m.D().string()))
+        .replace("<P>", QString::fromStdString(m.Prog().string()));
     QCOMPARE(int(form.PatdatFoundBy()), origin);
     QCOMPARE(QString::fromStdString(form.PatdatPath()), folder);
     QCOMPARE(form.Get<QLabel>("Label3")->text(), U("参照データフォルダ: ") + folder + " (" + how + ")");
@@ -366,24 +373,32 @@ class Form1Tests : public QObject {
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("option");   // --patdat taken
     QTest::addColumn<QString>("message");  // part of the box's text
-    QTest::newRow("no arguments") << QStringList() << QByteArray() << kGuiExitOk << "" << "";
-    QTest::newRow("--patdat DIR") << QStringList({"--patdat", "D:\\REF"}) << QByteArray() << kGuiExitOk << "D:\\REF" << "";
-    QTest::newRow("--patdat=DIR") << QStringList({"--patdat=/srv/ref"}) << QByteArray() << kGuiExitOk << "/srv/ref" << "";
-    QTest::newRow("good K5VX_DRIVES") << QStringList() << QByteArray("D=/srv/vx; E=/srv/e") << kGuiExitOk << "" << "";
+    QTest::newRow("no arguments") << QStringList() << QByteArray() << kGuiExitOk << ""
+                                  << "";
+    QTest::newRow("--patdat DIR") << QStringList({"--patdat", "D:\\REF"}) << QByteArray() << kGuiExitOk
+                                  << "D:\\REF"
+                                  << "";
+    QTest::newRow("--patdat=DIR") << QStringList({"--patdat=/srv/ref"}) << QByteArray() << kGuiExitOk
+                                  << "/srv/ref"
+                                  << "";
+    QTest::newRow("good K5VX_DRIVES")
+        << QStringList() << QByteArray("D=/srv/vx; E=/srv/e") << kGuiExitOk << ""
+        << "";
     QTest::newRow("unknown option") << QStringList({"--verbose"}) << QByteArray() << kGuiExitUsage << ""
                                     << U("不明な引数: --verbose");
     QTest::newRow("a stray folder") << QStringList({"C:\\ganban"}) << QByteArray() << kGuiExitUsage << ""
                                     << U("不明な引数: C:\\ganban");
-    QTest::newRow("--patdat without a folder") << QStringList({"--patdat"}) << QByteArray() << kGuiExitUsage << ""
-                                               << U("--patdat にはフォルダが要ります。");
+    QTest::newRow("--patdat without a folder") << QStringList({"--patdat"}) << QByteArray() << kGuiExitUsage
+                                               << "" << U("--patdat にはフォルダが要ります。");
     QTest::newRow("--patdat= blank") << QStringList({"--patdat= "}) << QByteArray() << kGuiExitUsage << ""
                                      << U("--patdat にはフォルダが要ります。");
     QTest::newRow("--patdat twice") << QStringList({"--patdat", "D:\\A", "--patdat=D:\\B"}) << QByteArray()
                                     << kGuiExitUsage << "" << U("--patdat は一度だけ");
     QTest::newRow("malformed K5VX_DRIVES") << QStringList() << QByteArray("D:/srv/vx") << kGuiExitUsage << ""
                                            << U("環境変数 K5VX_DRIVES を使えません");
-    QTest::newRow("K5VX_DRIVES with a relative folder") << QStringList() << QByteArray("D=srv") << kGuiExitUsage
-                                                        << "" << "K5VX_DRIVES";
+    QTest::newRow("K5VX_DRIVES with a relative folder")
+        << QStringList() << QByteArray("D=srv") << kGuiExitUsage << ""
+        << "K5VX_DRIVES";
   }
   void StartupArguments() {
     QFETCH(QStringList, arguments);
@@ -471,9 +486,9 @@ class Form1Tests : public QObject {
     QCOMPARE(form.Get<QLineEdit>("Text2")->text(), expected);
     QCOMPARE(form.Get<QLineEdit>("Text1")->text(), QString());
     // The message line names the reference folder and how it was found.
-    QCOMPARE(form.Get<QLabel>("Label3")->text(),
-             U("参照データフォルダ: ") + QString::fromStdString((m.Prog() / "PATDAT").string()) +
-                 U("/ (プログラムのフォルダにあるもの)"));
+    QCOMPARE(form.Get<QLabel>("Label3")->text(), U("参照データフォルダ: ") +
+                                                     QString::fromStdString((m.Prog() / "PATDAT").string()) +
+                                                     U("/ (プログラムのフォルダにあるもの)"));
     QVERIFY(!form.MsgShown());
     QVERIFY(QString::fromStdString(form.PatdatPath()).contains("PATDAT"));
     if (!expected.isEmpty()) QCOMPARE(QString::fromStdString(form.CurrentFolder(drive)), expected);
@@ -508,7 +523,8 @@ class Form1Tests : public QObject {
     QCOMPARE(int(form.shown.size()), messages);
     for (const auto& s : form.shown) {
       // The design's text, then the folder looked for.
-      QCOMPARE(s.text, U(" ＢｒｅｎｌｏＫ５のﾌｫﾙﾀﾞ（\\GANBAN）がありません.\n") + QChar(pick).toUpper() + ":\\ganban");
+      QCOMPARE(s.text, U(" ＢｒｅｎｌｏＫ５のﾌｫﾙﾀﾞ（\\GANBAN）がありません.\n") + QChar(pick).toUpper() +
+                           ":\\ganban");
       QCOMPARE(s.icon, QMessageBox::NoIcon);
       QCOMPARE(s.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
@@ -764,10 +780,14 @@ class Form1Tests : public QObject {
     QTest::addColumn<QString>("destination");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("box");
-    QTest::newRow("both blank") << "" << "" << U(kBlankSourceText) << "Text2";
-    QTest::newRow("source of blanks only") << "   " << "D:\\OUT" << U(kBlankSourceText) << "Text2";
-    QTest::newRow("destination blank") << "C:\\ganban" << "" << U(kBlankDestinationText) << "Text1";
-    QTest::newRow("destination of blanks only") << "C:\\ganban" << "  " << U(kBlankDestinationText) << "Text1";
+    QTest::newRow("both blank") << ""
+                                << "" << U(kBlankSourceText) << "Text2";
+    QTest::newRow("source of blanks only") << "   "
+                                           << "D:\\OUT" << U(kBlankSourceText) << "Text2";
+    QTest::newRow("destination blank") << "C:\\ganban"
+                                       << "" << U(kBlankDestinationText) << "Text1";
+    QTest::newRow("destination of blanks only") << "C:\\ganban"
+                                                << "  " << U(kBlankDestinationText) << "Text1";
   }
   void BlankFolderBoxes() {
     QFETCH(QString, source);
@@ -892,7 +912,8 @@ class Form1Tests : public QObject {
     QCOMPARE(form.shown[1].icon, QMessageBox::Information);
     QVERIFY(form.shown[1].text.startsWith(U("変換は終了しましたが、次の点に注意してください。\n")));
     QVERIFY2(form.shown[1].text.contains("G10A.TXT"), qPrintable(form.shown[1].text));
-    QVERIFY(form.shown[1].text.contains(U("参照データフォルダ: ") + QString::fromStdString((m.Prog() / "PATDAT").string())));
+    QVERIFY(form.shown[1].text.contains(U("参照データフォルダ: ") +
+                                        QString::fromStdString((m.Prog() / "PATDAT").string())));
     QCOMPARE(form.Get<QLabel>("Label3")->text(), U("変換が正常に終了しました。"));
     QVERIFY(form.MsgShown());
   }
@@ -929,7 +950,8 @@ class Form1Tests : public QObject {
     QCOMPARE(form.shown.size(), size_t{1});
     QCOMPARE(form.shown[0].icon, QMessageBox::Critical);
     QVERIFY2(form.shown[0].text.contains("D10A.TXT"), qPrintable(form.shown[0].text));
-    QVERIFY(form.shown[0].text.contains(U("参照データフォルダ: ") + QString::fromStdString((m.Prog() / "PATDAT").string())));
+    QVERIFY(form.shown[0].text.contains(U("参照データフォルダ: ") +
+                                        QString::fromStdString((m.Prog() / "PATDAT").string())));
     QCOMPARE(form.shown[0].title, U("BrenloK5 -> Vx 変換プログラム"));
     QCOMPARE(form.Get<QLabel>("Label3")->text(), QString());
     QVERIFY(!form.MsgShown());
