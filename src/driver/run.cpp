@@ -62,6 +62,10 @@ class Run {
     ui_.SetStatus(kBusyText);
     ui_.DoEvents();
 
+    // Blank boxes: say which one is empty rather than that its (absent) path is wrong.
+    if (TrimBlanks(request_.sourceText).empty()) return Refuse(kBlankSourceText, "", FolderBox::Source);
+    if (TrimBlanks(request_.destinationText).empty())
+      return Refuse(kBlankDestinationText, "", FolderBox::Destination);
     std::string source = request_.sourceText;
     if (!ValidateFolderPath(source, platform_, ui_)) return Refuse(kBadPathText, source, FolderBox::Source);
     std::string dest = request_.destinationText;

@@ -27,7 +27,7 @@ SourceListing ListSourceDataset(const Platform& platform, const std::string& sou
     }
     auto [it, inserted] = seen.emplace(AsciiUpper(entry.name), entry.name);
     if (!inserted) {
-      throw DataError("ファイルのコピー", sourcePath + DisplayName(it->second),
+      throw RefusalError("ファイルのコピー", sourcePath + DisplayName(it->second),
                       "変換元に大文字と小文字だけが異なる名前のファイル \"" + DisplayName(it->second) +
                           "\" と \"" + DisplayName(entry.name) +
                           "\" があります。変換先では同じファイルになるため変換できません。");
@@ -47,7 +47,7 @@ void CheckCopyTargets(const Platform& platform, const std::vector<std::string>& 
     for (const std::string& spelling : platform.SpellingsIn(destPath, name)) {
       // A file, a named pipe or a link is replaced by the copy (renamed over); a folder cannot be.
       if (platform.KindIn(destPath, spelling) != EntryKind::Folder) continue;
-      throw DataError("ファイルのコピー", destPath + DisplayName(spelling),
+      throw RefusalError("ファイルのコピー", destPath + DisplayName(spelling),
                       "変換先に変換元のファイル \"" + DisplayName(name) +
                           "\" と同じ名前のフォルダがあるため、コピーできません。");
     }

@@ -17,12 +17,12 @@ struct SourceListing {
 };
 
 // Lists the source folder. Names are raw bytes and stay so. Two file names that differ only in
-// letter case stop the run (DataError naming both): they would be one file in the destination.
+// letter case refuse the run (RefusalError naming both): they would be one file in the destination.
 SourceListing ListSourceDataset(const Platform& platform, const std::string& sourcePath);
 // The files of ListSourceDataset.
 std::vector<std::string> ListSourceFiles(const Platform& platform, const std::string& sourcePath);
 
-// Stops the run (DataError naming the file) when a source file cannot be copied safely into
+// Refuses the run (RefusalError naming the file) when a source file cannot be copied safely into
 // `destPath`: the destination holds a folder under its name (in any spelling).
 // Nothing is written.
 void CheckCopyTargets(const Platform& platform, const std::vector<std::string>& names,
