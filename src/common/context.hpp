@@ -55,6 +55,9 @@ struct ConversionContext {
   std::string DestDir;        // destination folder, ending in "\"
   std::string PatdatPath;     // reference-data folder, ending in a separator, or empty
   std::string IniPatdatPath;  // folder named in Patdat.ini (read once while the run prepares), or empty
+  // Why IniPatdatPath is empty (no Patdat.ini, line 2 blank, a folder that cannot be used), for the
+  // warning of a step that has data but cannot write its file.
+  std::string IniPatdatProblem;
   // The reference data of PatdatPath, read once and held under the lock for the run (set by the
   // driver). Without it, each use reads the files afresh.
   ReferenceStore* reference = nullptr;

@@ -46,6 +46,9 @@ class RefusalError : public ConversionError {
   using ConversionError::ConversionError;
 };
 
+// Throws a copy of `error`, of the same kind, naming `file` in place of the file it named.
+[[noreturn]] void RethrowNaming(const ConversionError& error, std::string file);
+
 // Builds the one text the front ends show for an error: operation, file and reason on separate lines.
 std::string DescribeError(const ConversionError& error);
 

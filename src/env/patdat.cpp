@@ -212,4 +212,35 @@ std::string ReadPatdatIni(Platform& platform) {
   return WithTrailingSeparator(folder);
 }
 
+IniPatdatSetting ReadIniPatdatSetting(Platform& platform) {
+  IniPatdatSetting setting;
+  setting.settingsFile = (platform.SysDir() / "Patdat.ini").string();
+  const std::string& settings = setting.settingsFile;
+  const std::string file = "設定ファイル " + settings;
+  if (!platform.Exists(settings)) {
+    setting.problem = file + " がありません。";
+    return setting;
+  }
+  if (!platform.IsFile(settings)) {
+    setting.problem = file + " はファイルではありません。";
+    return setting;
+  }
+  setting.line = ReadPatdatIni(platform);
+  if (setting.line.empty()) {
+    setting.problem = file + " の 2 行目にフォルダが書かれていません。";
+    return setting;
+  }
+  const std::string named = file + " の 2 行目 \"" + setting.line + "\" のフォルダは使えません: ";
+  try {
+    platform.Resolve(setting.line);  // a relative path or a drive that is not mapped
+  } catch (const FileError& e) {
+    setting.problem = named + e.reason();
+    return setting;
+  }
+  if (!platform.Exists(setting.line)) setting.problem = named + "フォルダがありません。";
+  else if (!platform.IsDirectory(setting.line)) setting.problem = named + "フォルダではありません。";
+  else setting.folder = setting.line;
+  return setting;
+}
+
 }  // namespace k5vx

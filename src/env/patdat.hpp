@@ -65,4 +65,16 @@ std::string PathHead(std::string_view path);
 // A missing settings file is not created.
 std::string ReadPatdatIni(Platform& platform);
 
+// What Patdat.ini gives the steps that need its folder (X6.txt, X7.txt): the folder when it can be
+// used, otherwise why not, so that a step with data to convert can say why it wrote nothing.
+struct IniPatdatSetting {
+  std::string settingsFile;  // the settings file on this machine
+  std::string line;          // the folder as written on line 2; "" when there is none
+  std::string folder;        // the usable folder, ending in a separator; "" when none
+  // Why `folder` is empty: no settings file, line 2 blank, or the folder it names cannot be used
+  // (a relative path, a drive that is not mapped, missing, not a folder). "" when `folder` is set.
+  std::string problem;
+};
+IniPatdatSetting ReadIniPatdatSetting(Platform& platform);
+
 }  // namespace k5vx

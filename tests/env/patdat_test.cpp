@@ -246,5 +246,42 @@ TEST_F(PatdatIni, TheFileNameMatchesWithoutRegardToCase) {
   EXPECT_EQ(ReadPatdatIni(tp.platform), "D:\\DATA\\");
 }
 
+// Each way Patdat.ini can fail to give a folder, with the reason a step will report.
+TEST_F(PatdatIni, TheSettingSaysWhyNoFolderCanBeUsed) {
+  const std::string settings = Settings().string();
+  fs::create_directories(tp.root / "d" / "LISTS");
+  WriteBytes(tp.root / "d" / "afile", "x");
+  struct Case {
+    const char* label;
+    const char* content;  // nullptr: no file; "DIR": a folder in its place
+    const char* folder;
+    std::string problem;
+  } cases[] = {
+      {"missing", nullptr, "", "設定ファイル " + settings + " がありません。"},
+      {"folder", "DIR", "", "設定ファイル " + settings + " はファイルではありません。"},
+      {"empty", "", "", "設定ファイル " + settings + " の 2 行目にフォルダが書かれていません。"},
+      {"blank line 2", "[PATDAT]\n  \n", "", "設定ファイル " + settings + " の 2 行目にフォルダが書かれていません。"},
+      {"relative", "[PATDAT]\nLST\\\n", "",
+       "設定ファイル " + settings + " の 2 行目 \"LST\\\" のフォルダは使えません: 相対パスは使えません"},
+      {"unmapped drive", "[PATDAT]\nQ:\\LST\\\n", "",
+       "設定ファイル " + settings + " の 2 行目 \"Q:\\LST\\\" のフォルダは使えません: ドライブ Q: は割り当てられていません"},
+      {"missing folder", "[PATDAT]\nD:\\NONE\\\n", "",
+       "設定ファイル " + settings + " の 2 行目 \"D:\\NONE\\\" のフォルダは使えません: フォルダがありません。"},
+      {"not a folder", "[PATDAT]\nD:\\afile\n", "",
+       "設定ファイル " + settings + " の 2 行目 \"D:\\afile\\\" のフォルダは使えません: フォルダではありません。"},
+      {"usable", "[PATDAT]\nD:\\lists\\\n", "D:\\lists\\", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all(Settings());
+    if (c.content && std::string(c.content) == "DIR") fs::create_directories(Settings());
+    else if (c.content) test::WriteCp932(Settings(), c.content);
+    const IniPatdatSetting setting = ReadIniPatdatSetting(tp.platform);
+    EXPECT_EQ(setting.folder, c.folder);
+    EXPECT_EQ(setting.problem.substr(0, c.problem.size()), c.problem) << setting.problem;
+    EXPECT_EQ(setting.problem.empty(), c.problem.empty());
+  }
+}
+
 }  // namespace
 }  // namespace k5vx
