@@ -168,10 +168,6 @@ PatdatChoice LocatePatdat(Platform& platform, UserInterface& ui, const std::stri
   return {};
 }
 
-std::string FindPatdatFolder(Platform& platform, UserInterface& ui, const std::string& explicitFolder) {
-  return LocatePatdat(platform, ui, explicitFolder, "").folder;
-}
-
 std::string PatdatOriginText(PatdatOrigin origin) {
   switch (origin) {
     case PatdatOrigin::Option:

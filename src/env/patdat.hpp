@@ -44,9 +44,6 @@ bool ConfirmPatdatChoice(UserInterface& ui, const PatdatChoice& choice);
 // (from --patdat or K5VX_PATDAT; "" for none) is taken before any search and must hold a non-empty
 // kishitu.txt (else ConversionError). Then beside the program, then the drive walk: the program's
 // own drive first, then the drives from A to Z.
-// Kept for callers that need only the folder: LocatePatdat with `explicitFolder` as the option.
-std::string FindPatdatFolder(Platform& platform, UserInterface& ui, const std::string& explicitFolder);
-
 // Depth-first walk for the folder `path` names (a folder path without a trailing separator whose
 // last component is the name sought, "C:\PATDAT"): tests that folder, then the same name under
 // every subfolder of its parent, recursively. A folder qualifies when `fileName` ("\kishitu.txt")

@@ -20,7 +20,7 @@ class PatdatSearch : public ::testing::Test {
   void Dictionary(const fs::path& folder, const std::string& bytes = "1000,砂\r\n") {
     WriteBytes(folder / "kishitu.txt", bytes);
   }
-  std::string Find() { return FindPatdatFolder(tp.platform, ui, ""); }
+  std::string Find() { return LocatePatdat(tp.platform, ui, "", "").folder; }
 
   TestPlatform tp;
   ScriptedUi ui;
@@ -87,15 +87,15 @@ TEST_F(PatdatSearch, AnExplicitFolderIsTakenBeforeAnySearch) {
   Dictionary(C("PATDAT"));
   Dictionary(tp.root / "ref");
   const std::string ref = (tp.root / "ref").string();
-  EXPECT_EQ(FindPatdatFolder(tp.platform, ui, ref), ref + "/");
-  EXPECT_EQ(FindPatdatFolder(tp.platform, ui, "C:\\PATDAT"), "C:\\PATDAT\\");
+  EXPECT_EQ(LocatePatdat(tp.platform, ui, ref, "").folder, ref + "/");
+  EXPECT_EQ(LocatePatdat(tp.platform, ui, "C:\\PATDAT", "").folder, "C:\\PATDAT\\");
   EXPECT_EQ(ui.eventsRun, 0);
 
   Dictionary(tp.root / "empty", "");
   fs::create_directories(tp.root / "none");
   for (const fs::path& bad : {tp.root / "empty", tp.root / "none", tp.root / "missing"}) {
     try {
-      FindPatdatFolder(tp.platform, ui, bad.string());
+      LocatePatdat(tp.platform, ui, bad.string(), "");
       ADD_FAILURE() << bad << " was accepted";
     } catch (const ConversionError& e) {
       EXPECT_NE(e.file().find(bad.filename().string()), std::string::npos) << e.file();
