@@ -4,7 +4,7 @@
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config
       libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
-      qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+      qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n libgl-dev
       fonts-ipafont-gothic xvfb xauth locales python3)
 missing=()
 for p in "${pkgs[@]}"; do

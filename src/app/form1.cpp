@@ -13,7 +13,9 @@
 
 #include "app/folder_list.hpp"
 #include "app/plot_viewer.hpp"
+#include "app/startup.hpp"
 #include "common/errors.hpp"
+#include "common/text.hpp"
 #include "driver/run.hpp"
 #include "env/patdat.hpp"
 
@@ -45,8 +47,11 @@ W* Place(QWidget* parent, const char* name, const QRect& geometry) {
 
 }  // namespace
 
-Form1::Form1(Platform& platform, std::string explicitPatdat, QWidget* parent)
-    : QWidget(parent), platform_(platform), explicitPatdat_(std::move(explicitPatdat)) {
+Form1::Form1(Platform& platform, std::string optionPatdat, std::string environmentPatdat, QWidget* parent)
+    : QWidget(parent),
+      platform_(platform),
+      optionPatdat_(std::move(optionPatdat)),
+      environmentPatdat_(std::move(environmentPatdat)) {
   BuildControls();
 }
 
@@ -163,26 +168,37 @@ bool Form1::Form_Load() {
 
   // 2, 3. The reference-data folder; without one the program ends.
   try {
-    patdatPath_ = FindPatdatFolder(platform_, *this, explicitPatdat_);
+    patdat_ = LocatePatdat(platform_, *this, optionPatdat_, environmentPatdat_);
+  } catch (const RefusalError& error) {
+    // A folder named by --patdat or K5VX_PATDAT that cannot be used: say why rather than only that
+    // none was found; it is never searched past.
+    return EndAtStartup(DescribeError(error), MsgIcon::Critical, kGuiExitRefused);
   } catch (const ConversionError& error) {
-    // A folder named explicitly that does not qualify: say why rather than only that none was found.
-    ShowError(DescribeError(error));
-    exitRequested_ = true;
-    return false;
+    return EndAtStartup(DescribeError(error), MsgIcon::Critical, kGuiExitError);
   } catch (const std::exception& error) {
     // The search itself failed (the working folder gone, no memory): end with the reason shown.
-    ShowError(kPatdatSearchFailedText + std::string(error.what()));
-    exitRequested_ = true;
-    return false;
+    return EndAtStartup(kPatdatSearchFailedText + std::string(error.what()), MsgIcon::Critical,
+                        kGuiExitError);
   }
+  patdatPath_ = patdat_.folder;
   if (patdatPath_.empty()) {
-    ShowMessage(kNoPatdatText, MsgIcon::None, MsgButtons::Ok, "");
-    exitRequested_ = true;
-    return false;
+    // Where it was looked for, and how to name it.
+    std::string drives;
+    for (const auto& [letter, folder] : platform_.drives().drives())
+      drives += std::string(drives.empty() ? "" : " ") + letter + ":";
+    return EndAtStartup(
+        std::string(kNoPatdatText) + "\nプログラムのフォルダ " + platform_.Display(platform_.ProgramDir()) +
+            " にも、ドライブ " + drives +
+            " の探索でも見つかりませんでした。\n参照データフォルダは --patdat か環境変数 K5VX_PATDAT "
+            "で指定できます。",
+        MsgIcon::None, kGuiExitRefused);
   }
 
-  // 4.
+  // 4. The message line names the reference-data folder until the first run.
   msgShown_ = false;
+  const std::string reference = DescribePatdatChoice(patdat_);
+  SetStatus(reference);
+  Label3->setToolTip(ToQt(reference));
 
   // 5. The source folder list starts at "\ganban" of the current drive when there is one.
   try {
@@ -210,21 +226,34 @@ void Form1::Command1_Click() {
   request.destinationText = Text1->text().toStdString();
   request.patdatPath = patdatPath_;
   Label3->setToolTip(QString());  // the hint of an earlier run
-  try {
-    const RunOutcome outcome = RunConversion(platform_, *this, request);
-    if (outcome.status == RunStatus::Converted) {
-      msgShown_ = true;
-      Label3->setToolTip(QString::fromUtf8(kPlotHintText));
-      if (!outcome.result.warnings.empty()) ShowWarnings(outcome.result.warnings);
+  const std::string reference = DescribePatdatChoice(patdat_);
+  const bool blankSource = TrimBlanks(request.sourceText).empty();
+  if (blankSource || TrimBlanks(request.destinationText).empty()) {
+    // A folder box left blank gets its own message rather than one about the path's form.
+    ShowMessage(blankSource ? kBlankSourceText : kBlankDestinationText, MsgIcon::Exclamation, MsgButtons::Ok,
+                "");
+    FocusBox(blankSource ? FolderBox::Source : FolderBox::Destination);
+    SetStatus("");
+  } else if (!PatdatAgreed()) {
+    // No: nothing is written, as after any refusal.
+    SetStatus("");
+  } else {
+    try {
+      const RunOutcome outcome = RunConversion(platform_, *this, request);
+      if (outcome.status == RunStatus::Converted) {
+        msgShown_ = true;
+        Label3->setToolTip(ToQt(std::string(kPlotHintText) + "\n" + reference));
+        if (!outcome.result.warnings.empty()) ShowWarnings(outcome.result.warnings);
+      }
+    } catch (const ConversionError& error) {
+      SetBusy(false);
+      SetStatus("");
+      ShowError(DescribeError(error) + "\n\n" + reference);
+    } catch (const std::exception& error) {
+      SetBusy(false);
+      SetStatus("");
+      ShowError(error.what() + std::string("\n\n") + reference);
     }
-  } catch (const ConversionError& error) {
-    SetBusy(false);
-    SetStatus("");
-    ShowError(DescribeError(error));
-  } catch (const std::exception& error) {
-    SetBusy(false);
-    SetStatus("");
-    ShowError(error.what());
   }
 
   SetBusy(false);
@@ -273,9 +302,13 @@ void Form1::Drive1_Change() {
 
 void Form1::Drive2_Change() {
   const std::string drive = DriveText(*Drive2);
-  // The folder list and Text2 keep their folder when the drive has no "\ganban".
-  if (!Dir2->SetPath(drive + kGanbanFolder)) ShowMessage(kNoGanbanText, MsgIcon::None, MsgButtons::Ok, "");
-  if (!platform_.SetCurrentDrive(DriveLetter(drive))) ShowMessage(kNoGanbanText, MsgIcon::None, MsgButtons::Ok, "");
+  // The folder list and Text2 keep their folder when the drive has no "\ganban". The message names
+  // the folder looked for on the drive picked.
+  const std::string noGanban =
+      std::string(kNoGanbanText) + "\n" + std::string(1, DriveLetter(drive)) + ":" + kGanbanFolder;
+  if (!Dir2->SetPath(drive + kGanbanFolder)) ShowMessage(noGanban, MsgIcon::None, MsgButtons::Ok, "");
+  if (!platform_.SetCurrentDrive(DriveLetter(drive)))
+    ShowMessage(noGanban, MsgIcon::None, MsgButtons::Ok, "");
 }
 
 void Form1::Picture1_MouseMove() {
@@ -331,8 +364,22 @@ void Form1::ShowWarnings(const std::vector<std::string>& warnings) {
   std::string text = kWarningsHeaderText;
   for (size_t i = 0; i < warnings.size() && i < kShown; ++i) text += "\n" + warnings[i];
   if (warnings.size() > kShown) text += "\n" + std::string("ほか ") + std::to_string(warnings.size() - kShown) + " 件";
-  text += std::string("\n\n") + kPlotHintText;
+  text += "\n\n" + DescribePatdatChoice(patdat_) + "\n" + kPlotHintText;
   ShowMessage(text, MsgIcon::Information, MsgButtons::Ok, "");
+}
+
+bool Form1::EndAtStartup(const std::string& text, MsgIcon icon, int exitCode) {
+  ShowMessage(text, icon, MsgButtons::Ok, "");
+  exitRequested_ = true;
+  exitCode_ = exitCode;
+  return false;
+}
+
+bool Form1::PatdatAgreed() {
+  // Asked before the first run that would extend a folder the drive walk found; a Yes holds for
+  // the rest of the session, a No is asked again at the next run. Nothing is kept after the window ends.
+  if (!patdatAgreed_) patdatAgreed_ = ConfirmPatdatChoice(*this, patdat_);
+  return patdatAgreed_;
 }
 
 void Form1::ShowError(const std::string& text) { ShowMessage(text, MsgIcon::Critical, MsgButtons::Ok, ""); }

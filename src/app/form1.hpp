@@ -12,6 +12,7 @@
 #include "common/messages.hpp"
 #include "common/platform.hpp"
 #include "common/ui.hpp"
+#include "env/patdat.hpp"
 
 class QComboBox;
 class QGroupBox;
@@ -30,13 +31,16 @@ class Form1 : public QWidget, public UserInterface {
   Q_OBJECT
 
  public:
-  // `explicitPatdat`: the reference-data folder given on the command line or in K5VX_PATDAT, "" for
-  // none. The drive lists show the drives of the platform's drive map as it is now.
-  explicit Form1(Platform& platform, std::string explicitPatdat = {}, QWidget* parent = nullptr);
+  // `optionPatdat`, `environmentPatdat`: the reference-data folder given by --patdat and in
+  // K5VX_PATDAT, "" for none. The drive lists show the drives of the platform's drive map as it is now.
+  explicit Form1(Platform& platform, std::string optionPatdat = {}, std::string environmentPatdat = {},
+                 QWidget* parent = nullptr);
   ~Form1() override;
 
-  // Start-up before the window is shown: centring, the reference-data folder, the default source
-  // folder. False when the program must end (no reference-data folder); the window is not shown then.
+  // Start-up before the window is shown: centring, the reference-data folder (named then in the
+  // message line), the default source folder. False when the program must end (no reference-data
+  // folder, or a named one that cannot be used); the window is not shown then and ExitCode() says
+  // how the program ends.
   bool Form_Load();
   // The run button: converts the source folder of Text2 into the destination folder of Text1.
   void Command1_Click();
@@ -49,6 +53,10 @@ class Form1 : public QWidget, public UserInterface {
   void Picture1_MouseMove();
 
   const std::string& PatdatPath() const { return patdatPath_; }
+  // How the reference-data folder was found.
+  PatdatOrigin PatdatFoundBy() const { return patdat_.origin; }
+  // The program's exit code when Form_Load ended it (src/app/startup.hpp), else 0.
+  int ExitCode() const { return exitCode_; }
   bool MsgShown() const { return msgShown_; }
   bool ExitRequested() const { return exitRequested_; }
   bool Running() const { return running_; }
@@ -77,10 +85,18 @@ class Form1 : public QWidget, public UserInterface {
   bool PointDir(FolderList& list, const std::string& path);
   void ShowError(const std::string& text);
   void ShowWarnings(const std::vector<std::string>& warnings);
+  // Ends start-up: the box, then the program ends with `exitCode`.
+  bool EndAtStartup(const std::string& text, MsgIcon icon, int exitCode);
+  // A folder found by the drive walk is extended only after the user agreed, once per session.
+  bool PatdatAgreed();
 
   Platform& platform_;
-  std::string explicitPatdat_;
+  std::string optionPatdat_;
+  std::string environmentPatdat_;
+  PatdatChoice patdat_;      // the reference-data folder and how it was found
   std::string patdatPath_;   // PatdatPath: the reference-data folder, ending in a separator
+  bool patdatAgreed_ = false;  // Yes to the question about a folder the drive walk found, this session
+  int exitCode_ = 0;
   bool msgShown_ = false;    // MsgShown: the next mouse movement over Picture1 clears the message line
   bool exitRequested_ = false;
   bool running_ = false;

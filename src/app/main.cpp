@@ -1,45 +1,35 @@
 // k5vx-gui: starts the window Form1.
 //   k5vx-gui [--patdat DIR]
 // The reference-data folder may also be named in K5VX_PATDAT; the drives come from K5VX_DRIVES.
+// Exit codes as src/app/startup.hpp gives them.
 #include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 #include <cstdlib>
-#include <stdexcept>
 
 #include "app/form1.hpp"
+#include "app/japanese.hpp"
+#include "app/startup.hpp"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("k5vx-gui"));
+  // The users are Japanese: Qt's own buttons and dialogs speak Japanese whatever the host's locale.
+  if (!k5vx::LoadJapaneseTranslations(app))
+    qWarning(
+        "k5vx-gui: Qt's Japanese translations (qtbase_ja.qm) are not installed; Qt's own buttons stay English");
 
-  std::string patdat;
-  if (const char* env = std::getenv("K5VX_PATDAT")) patdat = env;
-  const QStringList args = QApplication::arguments();
-  for (int i = 1; i < args.size(); ++i) {
-    if (args[i] == QLatin1String("--patdat") && i + 1 < args.size()) {
-      patdat = args[++i].toStdString();
-    } else if (args[i].startsWith(QLatin1String("--patdat="))) {
-      patdat = args[i].mid(9).toStdString();
-    } else {
-      QMessageBox::critical(nullptr, QString::fromUtf8(k5vx::kFormTitleText),
-                            QStringLiteral("使い方: k5vx-gui [--patdat フォルダ]\n不明な引数: ") + args[i]);
-      return 2;
-    }
-  }
-
-  std::optional<k5vx::Platform> platform;
-  try {
-    platform.emplace(k5vx::Platform::FromEnvironment(QApplication::applicationDirPath().toStdString()));
-  } catch (const std::exception& error) {
+  k5vx::GuiStart start =
+      k5vx::PrepareGui(QApplication::arguments().mid(1), QApplication::applicationDirPath().toStdString());
+  if (start.exitCode != k5vx::kGuiExitOk) {
     QMessageBox::critical(nullptr, QString::fromUtf8(k5vx::kFormTitleText),
-                          QStringLiteral("K5VX_DRIVES: ") + QString::fromStdString(error.what()));
-    return 2;
+                          QString::fromStdString(start.message));
+    return start.exitCode;
   }
 
-  k5vx::Form1 form(*platform, patdat);
-  if (!form.Form_Load()) return 1;
+  k5vx::Form1 form(*start.platform, start.optionPatdat, start.environmentPatdat);
+  if (!form.Form_Load()) return form.ExitCode();
   form.show();
 
   // K5VX_GUI_SCREENSHOT=FILE: saves a picture of the screen shortly after start and ends.

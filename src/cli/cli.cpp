@@ -7,10 +7,11 @@
 #include <sstream>
 
 #include "cli/convert_all.hpp"
-#include "cli/report.hpp"
 #include "cli/plot_command.hpp"
+#include "cli/report.hpp"
 #include "common/errors.hpp"
 #include "common/messages.hpp"
+#include "common/text.hpp"
 #include "driver/batch.hpp"
 #include "driver/run.hpp"
 
@@ -57,14 +58,8 @@ std::string HostAbsolute(const std::string& path) {
 
 }  // namespace
 
-
-std::string ReferenceFoundBy(const Platform& platform, const Options& options, const std::string& patdat) {
-  if (patdat.empty()) return "";
-  if (!options.patdat.empty()) return "option";
-  std::optional<fs::path> host = platform.TryResolve(patdat);
-  std::error_code ec;
-  if (host && fs::equivalent(*host, platform.ProgramDir() / "PATDAT", ec)) return "program-folder";
-  return "drive-walk";
+int ExitCodeFor(const std::exception& error) {
+  return dynamic_cast<const RefusalError*>(&error) ? kExitRefused : kExitError;
 }
 
 std::string UsageText() {
@@ -75,16 +70,19 @@ std::string UsageText() {
          "  convert-all は変換元の最上位とその下のボーリングのフォルダ (D10B.TXT か G10.TXT にデータが\n"
          "  あるフォルダ) をすべて、変換先の最上位の下の同じ位置へ変換します\n"
          "オプション:\n"
-         "  --patdat DIR       参照データのフォルダ (PATDAT)。省略すると探索します\n"
+         "  --patdat DIR       参照データのフォルダ (PATDAT)。省略すると環境変数 K5VX_PATDAT、\n"
+         "                     プログラムのフォルダの PATDAT、ドライブの探索の順に探します\n"
          "  --system-dir DIR   Patdat.ini を読むフォルダ\n"
          "  --program-dir DIR  PATADD.txt を置くフォルダ\n"
          "  --drive X=DIR      ドライブ X: を DIR に割り当てます (繰り返し可)\n"
-         "  --yes              変換先フォルダの作成の問い合わせに「はい」と答えます\n"
+         "  --yes              変換先フォルダの作成と、ドライブの探索で見つけた参照データ\n"
+         "                     フォルダへの追加の問い合わせに「はい」と答えます\n"
          "  --report FILE      結果を JSON で FILE に書きます\n"
          "  --quiet            convert-all: エラーと最後のまとめだけを表示します\n"
          "  --help             この説明を表示します\n"
          "  --version          版を表示します\n"
-         "終了コード: 0 正常終了, 1 引数の誤り, 2 変換中のエラー, 3 変換の拒否\n"
+         "終了コード: 0 正常終了, 1 引数か環境変数 (K5VX_DRIVES) の誤り, 2 変換中のエラー,\n"
+         "            3 変換の拒否 (何も書き込む前)\n"
          "  convert-all: 0 すべて変換, 2 変換できないボーリングがあった, 3 一括変換の拒否,\n"
          "               130 Ctrl-C で中断\n";
 }
@@ -157,11 +155,18 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
   }
   o.source = positional[1];
   o.dest = positional[2];
+  if (TrimBlanks(o.source).empty() || TrimBlanks(o.dest).empty()) {
+    error = TrimBlanks(o.source).empty() ? kBlankSourceText : kBlankDestinationText;
+    return std::nullopt;
+  }
   return o;
 }
 
-MsgAnswer ConsoleUi::ShowMessage(const std::string& text, MsgIcon, MsgButtons buttons, const std::string&) {
-  err_ << text << "\n";
+MsgAnswer ConsoleUi::ShowMessage(const std::string& text, MsgIcon, MsgButtons buttons,
+                                 const std::string& title) {
+  err_ << text;
+  if (!title.empty() && text.find(title) == std::string::npos) err_ << " " << title;
+  err_ << "\n";
   if (buttons == MsgButtons::Ok) {
     err_.flush();
     return MsgAnswer::Ok;
@@ -192,8 +197,9 @@ void ConsoleUi::Notice(const std::string& text) {
   err_.flush();
 }
 
-std::string Summary(const RunResult& result) {
+std::string Summary(const RunResult& result, const std::string& reference) {
   std::ostringstream s;
+  if (!reference.empty()) s << reference << "\n";
   // A file may be written more than once (copied, then rewritten); it is named once.
   const std::vector<std::string> names = WrittenNames(result);
   s << "書き込んだファイル: " << names.size() << " 件\n";
@@ -238,30 +244,61 @@ int Main(const std::vector<std::string>& args, Environment& env) {
     return kExitOk;
   }
 
-  ConsoleUi ui(env.err, env.in, env.stdinIsTerminal, o.yes);
+  // The drive map comes from K5VX_DRIVES: one that cannot be read is an unusable environment.
+  std::optional<Platform> made;
   try {
-    Platform platform = Platform::FromEnvironment(env.executableDir);
+    made.emplace(Platform::FromEnvironment(env.executableDir));
+  } catch (const std::exception& e) {
+    env.err << "k5vx: 環境変数 K5VX_DRIVES を使えません: " << e.what() << "\n";
+    return kExitUsage;
+  }
+  Platform& platform = *made;
+
+  ConsoleUi ui(env.err, env.in, env.stdinIsTerminal, o.yes);
+  Report report;
+  report.command = o.command;
+  // A refusal before anything was written: the message on stderr, the report, exit 3.
+  // `own`: a text of the command line, after "k5vx: "; a message box's text is written as it is.
+  auto refuse = [&](const std::string& message, bool own = true) {
+    env.err << (own ? "k5vx: " : "") << message << "\n";
+    report.status = "refused";
+    report.message = message;
+    report.exitCode = kExitRefused;
+    if (!o.report.empty()) WriteReport(platform, HostAbsolute(o.report), report);
+    return kExitRefused;
+  };
+  try {
     for (const auto& [letter, dir] : o.drives) platform.drives().Set(letter, std::filesystem::absolute(dir));
     if (!o.systemDir.empty()) platform.SetSysDir(std::filesystem::absolute(o.systemDir));
     if (!o.programDir.empty()) platform.SetProgramDir(std::filesystem::absolute(o.programDir));
 
-    const std::string patdat = env.findPatdat(platform, ui, HostAbsolute(o.patdat));
-    Report report;
-    report.command = o.command;
+    PatdatChoice choice;
+    try {
+      choice = env.findPatdat(platform, ui, o.patdat, env.patdatVariable);
+    } catch (const RefusalError& e) {
+      return refuse(DescribeError(e));
+    }
+    const std::string patdat = choice.folder;
     report.reference = FormsOf(platform, patdat);
-    report.referenceFoundBy = ReferenceFoundBy(platform, o, patdat);
+    report.referenceFoundBy = PatdatOriginId(choice.origin);
     if (patdat.empty()) {
-      env.err << kNoPatdatText << "\n";
-      report.status = "refused";
-      report.message = kNoPatdatText;
-      report.exitCode = kExitRefused;
-      if (!o.report.empty()) WriteReport(platform, HostAbsolute(o.report), report);
-      return kExitRefused;
+      return refuse(std::string(kNoPatdatText) + " (--patdat、環境変数 K5VX_PATDAT、プログラムのフォルダ " +
+                        platform.Display(platform.ProgramDir()) +
+                        " の PATDAT、ドライブの探索のどれでも見つかりません)",
+                    false);
+    }
+    // The folder about to be extended is named before the run; one found by walking the drives
+    // may be anybody's copy and is used only when the user agrees.
+    const std::string reference = DescribePatdatChoice(choice);
+    if (!o.quiet) env.err << reference << "\n";
+    if (!ConfirmPatdatChoice(ui, choice)) {
+      return refuse("ドライブの探索で見つけた参照データフォルダは使いません: " + patdat +
+                    "\n参照データフォルダは --patdat か環境変数 K5VX_PATDAT で指定してください。");
     }
     if (o.command == "convert-all") {
       Options absolute = o;
       for (std::string* path : {&absolute.source, &absolute.dest, &absolute.report}) *path = HostAbsolute(*path);
-      return ConvertAll(absolute, env, platform, ui, patdat, report);
+      return ConvertAll(absolute, env, platform, ui, choice, report);
     }
 
     const RunRequest request{HostAbsolute(o.source), HostAbsolute(o.dest), patdat};
@@ -280,12 +317,13 @@ int Main(const std::vector<std::string>& args, Environment& env) {
     } catch (const std::exception& e) {
       if (!o.report.empty()) {
         const auto* conversionError = dynamic_cast<const ConversionError*>(&e);
-        borehole.status = BoreholeStatus::Failed;
+        const bool refused = ExitCodeFor(e) == kExitRefused;
+        borehole.status = refused ? BoreholeStatus::Refused : BoreholeStatus::Failed;
         borehole.reason = conversionError ? DescribeError(*conversionError) : e.what();
         borehole.result = std::move(partial);
         borehole.files = FilesLeft(platform, request.destinationText, borehole.result, before);
         report.status = "completed";
-        report.exitCode = kExitError;
+        report.exitCode = ExitCodeFor(e);
         WriteReport(platform, HostAbsolute(o.report), report);
       }
       throw;
@@ -298,8 +336,12 @@ int Main(const std::vector<std::string>& args, Environment& env) {
     report.exitCode = ExitCodeOf(borehole.status);
     if (!o.report.empty()) WriteReport(platform, HostAbsolute(o.report), report);
     if (outcome.status == RunStatus::Refused) return kExitRefused;
-    env.out << kDoneText << "\n" << Summary(outcome.result);
+    env.out << kDoneText << "\n" << Summary(outcome.result, reference);
     return kExitOk;
+  } catch (const RefusalError& e) {
+    // Refused before anything was written (names that differ only in case, ...).
+    env.err << "k5vx: " << DescribeError(e) << "\n";
+    return kExitRefused;
   } catch (const ConversionError& e) {
     env.err << "k5vx: " << kAbortedText << "\n" << DescribeError(e) << "\n";
     return kExitError;

@@ -1,9 +1,11 @@
 // The command line `k5vx convert SOURCE DEST`: argument parsing, the terminal as the user
 // interface, the summary of a run, and the exit codes.
 //
-// Exit codes: 0 converted; 1 usage error (unknown option, missing argument); 2 an error during
-// the run (operation, file and reason on stderr); 3 refused (the message on stderr), including a
-// missing reference-data folder and a destination chain that was not created.
+// Exit codes: 0 converted; 1 usage error (unknown option, missing argument, a blank folder) or an
+// environment that cannot be used (K5VX_DRIVES); 2 an error during the run (operation, file and
+// reason on stderr); 3 refused before anything was written (the message on stderr): a reference-data
+// folder that is missing or cannot be used, a walk-found one not agreed to, a destination chain
+// that was not created, source names that differ only in case, ...
 #pragma once
 
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include "common/context.hpp"
 #include "common/platform.hpp"
 #include "common/ui.hpp"
+#include "env/patdat.hpp"
 
 namespace k5vx::cli {
 
@@ -44,7 +47,8 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
 
 std::string UsageText();
 
-// Message boxes become lines on stderr with their text exactly. The Yes/No question is answered
+// Message boxes become lines on stderr with their text exactly, followed by the folder or file a
+// refusal concerns (the box's title) when the text does not name it already. The Yes/No question is answered
 // Yes with --yes, asked on the terminal when there is one, and answered No otherwise.
 class ConsoleUi : public UserInterface {
  public:
@@ -65,10 +69,13 @@ class ConsoleUi : public UserInterface {
   bool assumeYes_;
 };
 
-// The short account of a run printed after the success text.
-std::string Summary(const RunResult& result);
+// The short account of a run printed after the success text; `reference` (the reference folder
+// in use and how it was found) opens it when not empty.
+std::string Summary(const RunResult& result, const std::string& reference = "");
 
-using FindPatdat = std::function<std::string(Platform&, UserInterface&, const std::string&)>;
+// The reference-data discovery: the folder given by --patdat, the one in K5VX_PATDAT ("" for none).
+using FindPatdat = std::function<PatdatChoice(Platform&, UserInterface&, const std::string& option,
+                                              const std::string& environment)>;
 
 struct Environment {
   std::ostream& out;
@@ -81,10 +88,11 @@ struct Environment {
   int terminalColumns = 80;
   // convert-all asks before each borehole whether to stop there; unset, Ctrl-C (SIGINT) asks it.
   std::function<bool()> stopRequested = {};
+  std::string patdatVariable = {};  // K5VX_PATDAT, "" when not set
 };
 
-// How the reference-data folder in use was found: "option", "program-folder" or "drive-walk".
-std::string ReferenceFoundBy(const Platform& platform, const Options& options, const std::string& patdat);
+// The exit code for an error of the command as a whole: refused (3) for a RefusalError, else 2.
+int ExitCodeFor(const std::exception& error);
 
 // Runs the command line; returns the exit code.
 int Main(const std::vector<std::string>& args, Environment& env);

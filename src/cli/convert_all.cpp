@@ -174,7 +174,7 @@ class Progress : public BatchObserver {
   InterruptFlag interrupt_;
 };
 
-std::string BatchSummary(const BatchOutcome& outcome, const std::string& patdat) {
+std::string BatchSummary(const BatchOutcome& outcome, const PatdatChoice& reference) {
   size_t converted = 0, files = 0, warnings = 0;
   std::vector<const BoreholeOutcome*> failed;
   std::vector<DictionaryAddition> dictionary;
@@ -192,7 +192,7 @@ std::string BatchSummary(const BatchOutcome& outcome, const std::string& patdat)
   if (converted == outcome.boreholes.size()) s << kDoneText << "\n";
   s << "ボーリング: " << outcome.boreholes.size() << " 件 (変換 " << converted << " 件, 変換できず "
     << failed.size() << " 件, 未実行 " << notRun << " 件)\n";
-  s << "参照データフォルダ: " << patdat << "\n";
+  s << DescribePatdatChoice(reference) << "\n";
   s << "書き込んだファイル: " << files << " 件\n";
   if (!dictionary.empty()) {
     s << "地質辞書に追加した名称: " << dictionary.size() << " 件\n";
@@ -230,7 +230,7 @@ std::string ProgressLine(size_t done, size_t total, const std::string& current, 
 }
 
 int ConvertAll(const Options& options, Environment& env, Platform& platform, UserInterface& ui,
-               const std::string& patdat, Report& report) {
+               const PatdatChoice& reference, Report& report) {
   auto finish = [&](int code) {
     report.exitCode = code;
     if (!options.report.empty()) WriteReport(platform, options.report, report);
@@ -241,8 +241,8 @@ int ConvertAll(const Options& options, Environment& env, Platform& platform, Use
   {
     Progress progress(env, options.quiet);
     try {
-      outcome = RunBatch(platform, ui, BatchRequest{options.source, options.dest, patdat},
-                         progress);
+      outcome =
+          RunBatch(platform, ui, BatchRequest{options.source, options.dest, reference.folder}, progress);
     } catch (const std::exception& e) {
       progress.ClearBar();
       const auto* conversionError = dynamic_cast<const ConversionError*>(&e);
@@ -263,7 +263,7 @@ int ConvertAll(const Options& options, Environment& env, Platform& platform, Use
   }
   report.status = outcome.status == BatchStatus::Interrupted ? "interrupted" : "completed";
 
-  env.out << BatchSummary(outcome, report.reference.program);
+  env.out << BatchSummary(outcome, reference);
   env.out.flush();
   if (outcome.status == BatchStatus::Interrupted) return finish(kExitInterrupted);
   for (const BoreholeOutcome& b : outcome.outcomes)

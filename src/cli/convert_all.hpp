@@ -18,7 +18,7 @@ inline constexpr int kExitInterrupted = 130;
 // `options` hold host paths made absolute; `report` arrives with the command and the reference
 // folder filled in.
 int ConvertAll(const Options& options, Environment& env, Platform& platform, UserInterface& ui,
-               const std::string& patdat, Report& report);
+               const PatdatChoice& reference, Report& report);
 
 // The progress bar line (without the leading "\r"): done of total, the current borehole, elapsed
 // and remaining time, cut to `columns` - 1 display columns.

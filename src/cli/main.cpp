@@ -2,6 +2,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -15,8 +16,9 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) exe = std::filesystem::absolute(argv[0]);
-  k5vx::cli::Environment env{std::cout, std::cerr, std::cin, isatty(0) != 0, exe.parent_path(),
-                             k5vx::FindPatdatFolder};
+  k5vx::cli::Environment env{std::cout,      std::cerr,         std::cin,
+                             isatty(0) != 0, exe.parent_path(), k5vx::LocatePatdat};
+  if (const char* patdat = std::getenv("K5VX_PATDAT")) env.patdatVariable = patdat;
   env.stdoutIsTerminal = isatty(1) != 0;
   struct winsize size {};
   if (env.stdoutIsTerminal && ::ioctl(1, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) env.terminalColumns = size.ws_col;

@@ -55,6 +55,9 @@ struct ConversionContext {
   std::string DestDir;        // destination folder, ending in "\"
   std::string PatdatPath;     // reference-data folder, ending in a separator, or empty
   std::string IniPatdatPath;  // folder named in Patdat.ini (read once while the run prepares), or empty
+  // Why IniPatdatPath is empty (no Patdat.ini, line 2 blank, a folder that cannot be used), for the
+  // warning of a step that has data but cannot write its file.
+  std::string IniPatdatProblem;
   // The reference data of PatdatPath, read once and held under the lock for the run (set by the
   // driver). Without it, each use reads the files afresh.
   ReferenceStore* reference = nullptr;
@@ -63,6 +66,8 @@ struct ConversionContext {
   std::vector<CodeName> KonnyuTable;
 
   RunResult result;
+  // Why the marker PATADD.txt could not be made (the file and the reason), "" when it could.
+  std::string markerProblem;
 
   void Warn(std::string text) { result.warnings.push_back(std::move(text)); }
   void NoteWritten(std::string path) { result.filesWritten.push_back(std::move(path)); }

@@ -35,6 +35,16 @@ FileError::FileError(std::string operation, std::string file, std::string hostPa
     : ConversionError(std::move(operation), std::move(file), std::move(reason)),
       hostPath_(std::move(hostPath)) {}
 
+void RethrowNaming(const ConversionError& error, std::string file) {
+  if (const auto* fileError = dynamic_cast<const FileError*>(&error))
+    throw FileError(error.operation(), std::move(file), fileError->hostPath(), error.reason());
+  if (dynamic_cast<const DataError*>(&error))
+    throw DataError(error.operation(), std::move(file), error.reason());
+  if (dynamic_cast<const RefusalError*>(&error))
+    throw RefusalError(error.operation(), std::move(file), error.reason());
+  throw ConversionError(error.operation(), std::move(file), error.reason());
+}
+
 std::string DescribeError(const ConversionError& error) {
   std::string hostPath;
   if (const auto* fileError = dynamic_cast<const FileError*>(&error)) hostPath = fileError->hostPath();

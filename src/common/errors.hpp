@@ -38,6 +38,17 @@ class DataError : public ConversionError {
   using ConversionError::ConversionError;
 };
 
+// A refusal before anything was written: the input cannot be used as given (a reference-data folder
+// named by the user that does not qualify, ...). The command line exits with 3 for it, the window
+// shows it and writes nothing.
+class RefusalError : public ConversionError {
+ public:
+  using ConversionError::ConversionError;
+};
+
+// Throws a copy of `error`, of the same kind, naming `file` in place of the file it named.
+[[noreturn]] void RethrowNaming(const ConversionError& error, std::string file);
+
 // Builds the one text the front ends show for an error: operation, file and reason on separate lines.
 std::string DescribeError(const ConversionError& error);
 

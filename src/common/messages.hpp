@@ -18,11 +18,18 @@ inline constexpr const char* kTrailingSeparatorText = "最後のﾌｫﾙﾀﾞ�
 inline constexpr const char* kSameFolderText = "変換元と変換先に同じフォルダは指定できません。";
 inline constexpr const char* kNoDataText = "データがありません。";
 inline constexpr const char* kNoKonnyuText = "KONNYU.TXT がありません。";  // followed by the path, when known
+inline constexpr const char* kBlankSourceText = "変換元のフォルダが入力されていません。";
+inline constexpr const char* kBlankDestinationText = "変換先のフォルダが入力されていません。";
 inline constexpr const char* kCreateFolderText = "ﾌｫﾙﾀﾞがありません。新規作成しますか？";
 
 // Start-up: no reference data, no source-product folder.
 inline constexpr const char* kNoPatdatText = " PATDAT の設定がありません.";
 inline constexpr const char* kPatdatSearchFailedText = "参照データフォルダを探せませんでした: ";  // followed by the reason
+// The reference-data folder in use (followed by the folder and how it was found), and the question
+// asked before a folder found by the drive walk is extended (followed by the folder).
+inline constexpr const char* kPatdatInUseText = "参照データフォルダ: ";
+inline constexpr const char* kExtendWalkFoundPatdatText =
+    "ドライブの探索で参照データフォルダが見つかりました。このﾌｫﾙﾀﾞの辞書とリストに追加しますか？";
 inline constexpr const char* kNoGanbanText = " ＢｒｅｎｌｏＫ５のﾌｫﾙﾀﾞ（\\GANBAN）がありません.";
 
 // After a run with warnings (the window), and after a run that stopped (the command line).

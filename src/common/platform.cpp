@@ -392,6 +392,19 @@ bool Platform::IsDirectory(std::string_view path) const {
   return host && ::stat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+std::string Platform::KindText(std::string_view path) const {
+  auto host = TryResolve(path);
+  struct stat st;
+  if (!host) return "";
+  if (::stat(host->c_str(), &st) != 0) return ::lstat(host->c_str(), &st) == 0 ? "行き先のないリンク" : "";
+  if (S_ISREG(st.st_mode)) return "ファイル";
+  if (S_ISDIR(st.st_mode)) return "フォルダ";
+  if (S_ISFIFO(st.st_mode)) return "名前付きパイプ";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "デバイス";
+  if (S_ISSOCK(st.st_mode)) return "ソケット";
+  return "特殊なファイル";
+}
+
 // ---- Platform: whole files ---------------------------------------------------------------------
 
 namespace {

@@ -147,6 +147,9 @@ class Platform {
   bool Exists(std::string_view path) const;  // file or folder
   bool IsFile(std::string_view path) const;
   bool IsDirectory(std::string_view path) const;
+  // What is there, for messages: "ファイル", "フォルダ", "名前付きパイプ", "デバイス", "ソケット",
+  // "行き先のないリンク", "特殊なファイル"; "" when nothing is.
+  std::string KindText(std::string_view path) const;
 
   // ---- whole files -----------------------------------------------------------------------------
   // Raw bytes; FileError when missing, unreadable or not a regular file (a pipe or a device is

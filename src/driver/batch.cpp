@@ -109,6 +109,11 @@ BoreholeOutcome ConvertBorehole(Platform& platform, UserInterface& ui, Reference
     }
     outcome.status = BoreholeStatus::Refused;
     outcome.reason = boreholeUi.messages();
+  } catch (const RefusalError& e) {
+    // Refused before its destination was touched (source names that differ only in case, ...).
+    outcome.status = BoreholeStatus::Refused;
+    outcome.reason = DescribeError(e);
+    outcome.result = std::move(partial);
   } catch (const ConversionError& e) {
     outcome.status = BoreholeStatus::Failed;
     outcome.reason = DescribeError(e);
@@ -180,6 +185,8 @@ BatchOutcome RunBatch(Platform& platform, UserInterface& ui, const BatchRequest&
     return outcome;
   };
 
+  if (TrimBlanks(request.sourceRoot).empty()) return refuse(kBlankSourceText, "");
+  if (TrimBlanks(request.destinationRoot).empty()) return refuse(kBlankDestinationText, "");
   std::string source = request.sourceRoot;
   if (!ValidateFolderPath(source, platform, ui)) return refuse(kBadPathText, request.sourceRoot);
   std::string destination = request.destinationRoot;

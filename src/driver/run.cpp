@@ -62,6 +62,10 @@ class Run {
     ui_.SetStatus(kBusyText);
     ui_.DoEvents();
 
+    // Blank boxes: say which one is empty rather than that its (absent) path is wrong.
+    if (TrimBlanks(request_.sourceText).empty()) return Refuse(kBlankSourceText, "", FolderBox::Source);
+    if (TrimBlanks(request_.destinationText).empty())
+      return Refuse(kBlankDestinationText, "", FolderBox::Destination);
     std::string source = request_.sourceText;
     if (!ValidateFolderPath(source, platform_, ui_)) return Refuse(kBadPathText, source, FolderBox::Source);
     std::string dest = request_.destinationText;
@@ -105,8 +109,11 @@ class Run {
     if (!store) store = &own.emplace(platform_, ui_, ctx_.PatdatPath);
     ctx_.reference = store;
     LoadKonnyuTable(ctx_, ctx_.PatdatPath);
-    // The folder of the lists for X6.txt and X7.txt; none (no Patdat.ini) skips those two files.
-    ctx_.IniPatdatPath = ReadPatdatIni(platform_);
+    // The folder of the lists for X6.txt and X7.txt; none (no Patdat.ini, a blank line 2, a folder
+    // that cannot be used) skips those two files, with a warning when they had data.
+    IniPatdatSetting ini = ReadIniPatdatSetting(platform_);
+    ctx_.IniPatdatPath = ini.folder;
+    ctx_.IniPatdatProblem = ini.problem;
 
     ui_.SetBusy(true);
     ctx_.DestDir = dest;
@@ -165,11 +172,15 @@ class Run {
     const std::vector<std::string> prefixes = ChainPrefixes(dest);
     bool missing = false;
     for (const std::string& prefix : prefixes) {
-      if (platform_.IsFile(prefix)) {
-        Refuse(kBadPathText, dest, FolderBox::Destination);
+      // A file, a named pipe, a device... where a folder must be: say what is there.
+      const std::string kind = platform_.KindText(prefix);
+      if (!kind.empty() && kind != "フォルダ") {
+        const std::string detail =
+            kind == "ファイル" ? "" : "\n" + prefix + " はフォルダではなく" + kind + "です。";
+        Refuse(kBadPathText + detail, dest, FolderBox::Destination);
         return false;
       }
-      if (!platform_.Exists(prefix)) {
+      if (kind.empty()) {
         missing = true;
         break;
       }
@@ -231,14 +242,29 @@ void ConvertDataset(ConversionContext& ctx, const std::string& sourcePath) {
   // The source-stage rewrites that prepare the record files (the table in records/record_stage.cpp
   // says which family reads what): the intermediate names, the layer file, the test records,
   // the G3 column files, the interval records.
-  RenameTable(ctx);
-  MergeLayerFiles(ctx, ctx.DestDir);
-  RewriteN7(ctx);
-  RenumberG3Files(ctx);
-  RewriteN4(ctx);
+  const std::vector<RenamedCopy> renamed = RenameTable(ctx);
+  // From here on the renamed copies are read and rewritten: what is said about one names the
+  // source file the user knows, and the copy.
+  auto nameCopies = [&] {
+    WarnMarkerNotMade(ctx);
+    for (std::string& warning : ctx.result.warnings)
+      warning = NameAsTheUserKnowsIt(ctx, sourcePath, renamed, warning);
+  };
+  try {
+    MergeLayerFiles(ctx, ctx.DestDir);
+    RewriteN7(ctx);
+    RenumberG3Files(ctx);
+    RewriteN4(ctx);
 
-  // The record stage: the record files of the target product, family by family.
-  ConvertRecordFiles(ctx);
+    // The record stage: the record files of the target product, family by family.
+    ConvertRecordFiles(ctx);
+  } catch (const ConversionError& e) {
+    nameCopies();
+    const std::string file = NameAsTheUserKnowsIt(ctx, sourcePath, renamed, e.file());
+    if (file != e.file()) RethrowNaming(e, file);
+    throw;
+  }
+  nameCopies();
 }
 
 }  // namespace k5vx

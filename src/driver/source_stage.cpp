@@ -27,10 +27,10 @@ SourceListing ListSourceDataset(const Platform& platform, const std::string& sou
     }
     auto [it, inserted] = seen.emplace(AsciiUpper(entry.name), entry.name);
     if (!inserted) {
-      throw DataError("ファイルのコピー", sourcePath + DisplayName(it->second),
-                      "変換元に大文字と小文字だけが異なる名前のファイル \"" + DisplayName(it->second) +
-                          "\" と \"" + DisplayName(entry.name) +
-                          "\" があります。変換先では同じファイルになるため変換できません。");
+      throw RefusalError("ファイルのコピー", sourcePath + DisplayName(it->second),
+                         "変換元に大文字と小文字だけが異なる名前のファイル \"" + DisplayName(it->second) +
+                             "\" と \"" + DisplayName(entry.name) +
+                             "\" があります。変換先では同じファイルになるため変換できません。");
     }
     listing.files.push_back(std::move(entry.name));
   }
@@ -47,9 +47,9 @@ void CheckCopyTargets(const Platform& platform, const std::vector<std::string>& 
     for (const std::string& spelling : platform.SpellingsIn(destPath, name)) {
       // A file, a named pipe or a link is replaced by the copy (renamed over); a folder cannot be.
       if (platform.KindIn(destPath, spelling) != EntryKind::Folder) continue;
-      throw DataError("ファイルのコピー", destPath + DisplayName(spelling),
-                      "変換先に変換元のファイル \"" + DisplayName(name) +
-                          "\" と同じ名前のフォルダがあるため、コピーできません。");
+      throw RefusalError("ファイルのコピー", destPath + DisplayName(spelling),
+                         "変換先に変換元のファイル \"" + DisplayName(name) +
+                             "\" と同じ名前のフォルダがあるため、コピーできません。");
     }
   }
 }
@@ -165,7 +165,8 @@ void WriteCountFile(ConversionContext& ctx, const CountFileComponents& component
 
 // ---- renames -------------------------------------------------------------------------------------
 
-void RenameTable(ConversionContext& ctx) {
+std::vector<RenamedCopy> RenameTable(ConversionContext& ctx) {
+  std::vector<RenamedCopy> renamed;
   static const std::array<std::pair<const char*, const char*>, 9> kRenames = {{
       {"D11.TXT", "N2.TXT"},
       {"D20.TXT", "N3.TXT"},
@@ -185,7 +186,29 @@ void RenameTable(ConversionContext& ctx) {
     ctx.platform.ProbeLength(target);
     ctx.platform.RenameFile(source, target);
     ctx.NoteWritten(target);
+    renamed.push_back({to, from});
   }
+  return renamed;
+}
+
+std::string NameAsTheUserKnowsIt(const ConversionContext& ctx, const std::string& sourcePath,
+                                 const std::vector<RenamedCopy>& renamed, const std::string& text) {
+  if (text.size() <= ctx.DestDir.size() || !EqualsIgnoreCase(text.substr(0, ctx.DestDir.size()), ctx.DestDir))
+    return text;
+  const std::string rest = text.substr(ctx.DestDir.size());
+  for (const RenamedCopy& r : renamed) {
+    // The whole text, or the file name in front of a warning's ":".
+    const bool whole = EqualsIgnoreCase(rest, r.copy);
+    const bool prefix = rest.size() > r.copy.size() && rest[r.copy.size()] == ':' &&
+                        EqualsIgnoreCase(rest.substr(0, r.copy.size()), r.copy);
+    if (!whole && !prefix) continue;
+    // The name as the source folder spells it.
+    const std::vector<std::string> spellings = ctx.platform.SpellingsIn(sourcePath, r.original);
+    const std::string original = spellings.empty() ? r.original : DisplayName(spellings.front());
+    return sourcePath + original + " (変換先の写し " + text.substr(0, ctx.DestDir.size() + r.copy.size()) +
+           ")" + rest.substr(r.copy.size());
+  }
+  return text;
 }
 
 // ---- N7 ------------------------------------------------------------------------------------------

@@ -17,12 +17,12 @@ struct SourceListing {
 };
 
 // Lists the source folder. Names are raw bytes and stay so. Two file names that differ only in
-// letter case stop the run (DataError naming both): they would be one file in the destination.
+// letter case refuse the run (RefusalError naming both): they would be one file in the destination.
 SourceListing ListSourceDataset(const Platform& platform, const std::string& sourcePath);
 // The files of ListSourceDataset.
 std::vector<std::string> ListSourceFiles(const Platform& platform, const std::string& sourcePath);
 
-// Stops the run (DataError naming the file) when a source file cannot be copied safely into
+// Refuses the run (RefusalError naming the file) when a source file cannot be copied safely into
 // `destPath`: the destination holds a folder under its name (in any spelling).
 // Nothing is written.
 void CheckCopyTargets(const Platform& platform, const std::vector<std::string>& names,
@@ -68,8 +68,23 @@ CountFileValues ReadCountFile(ConversionContext& ctx);
 void WriteCountFile(ConversionContext& ctx, const CountFileComponents& components,
                     const CountFileValues& values);
 
-// The nine source files that take the intermediate names (D11.TXT -> N2.TXT, ...).
-void RenameTable(ConversionContext& ctx);
+// A copy of a source file that took an intermediate name: `copy` ("N11.TXT") in the destination
+// holds the source file `original` ("G90.TXT").
+struct RenamedCopy {
+  std::string copy;
+  std::string original;
+};
+
+// The nine source files that take the intermediate names (D11.TXT -> N2.TXT, ...); returns those
+// that were renamed.
+std::vector<RenamedCopy> RenameTable(ConversionContext& ctx);
+
+// Errors and warnings about a renamed copy name the source file as the user knows it, followed by
+// the copy: "C:\ganban\B-1\G90.TXT (変換先の写し D:\OUT\N11.TXT)". `text` (a file name, or a
+// warning that starts with one and ":") is returned changed when it names a copy of `renamed` in
+// ctx.DestDir, else unchanged.
+std::string NameAsTheUserKnowsIt(const ConversionContext& ctx, const std::string& sourcePath,
+                                 const std::vector<RenamedCopy>& renamed, const std::string& text);
 
 // The test records of N7.TXT with fixed widths and the target's test codes.
 void RewriteN7(ConversionContext& ctx);

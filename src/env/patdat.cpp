@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/errors.hpp"
+#include "common/messages.hpp"
 #include "common/text.hpp"
 #include "common/textfile.hpp"
 
@@ -97,25 +98,55 @@ void SearchFolderTree(Platform& platform, UserInterface& ui, std::string_view pa
   }
 }
 
-std::string FindPatdatFolder(Platform& platform, UserInterface& ui, const std::string& explicitFolder) {
-  if (!explicitFolder.empty()) {
-    std::string folder = explicitFolder;
-    if (!IsWindowsForm(folder) && !fs::path(folder).is_absolute())
-      folder = fs::absolute(fs::path(folder)).lexically_normal().string();
-    folder = WithTrailingSeparator(folder);
-    const std::string dictionary = folder + "kishitu.txt";
-    if (!platform.IsDirectory(folder))
-      throw ConversionError("参照データフォルダの確認", folder, "フォルダがありません。");
-    if (SizeOfFile(platform, dictionary) < 1)
-      throw ConversionError("参照データフォルダの確認", dictionary,
-                            "地質辞書 kishitu.txt がないか、空です。");
-    return folder;
+namespace {
+
+// Where a folder named by the user came from, for the refusal.
+std::string GivenBy(PatdatOrigin origin) {
+  return origin == PatdatOrigin::Environment ? "環境変数 K5VX_PATDAT で指定されたフォルダです。"
+                                             : "--patdat で指定されたフォルダです。";
+}
+
+// A folder named by option or environment: taken as it is or refused, never searched past.
+std::string CheckNamedFolder(Platform& platform, const std::string& given, PatdatOrigin origin) {
+  std::string folder = given;
+  if (!IsWindowsForm(folder) && !fs::path(folder).is_absolute())
+    folder = fs::absolute(fs::path(folder)).lexically_normal().string();
+  folder = WithTrailingSeparator(folder);
+  const char* problem = nullptr;
+  bool exists = false;
+  try {
+    exists = platform.Exists(folder);
+  } catch (const ConversionError&) {
+    // A drive letter that is not mapped: the folder cannot exist.
   }
+  if (!exists)
+    problem = "フォルダがありません。";
+  else if (!platform.IsDirectory(folder))
+    problem = "フォルダではありません。";
+  else if (!platform.IsFile(folder + "kishitu.txt"))
+    problem = "地質辞書 kishitu.txt がありません。";
+  else if (SizeOfFile(platform, folder + "kishitu.txt") < 1)
+    problem = "地質辞書 kishitu.txt が空です。";
+  if (problem != nullptr)
+    throw RefusalError("参照データフォルダの確認", folder, std::string(problem) + "\n" + GivenBy(origin));
+  return folder;
+}
+
+}  // namespace
+
+PatdatChoice LocatePatdat(Platform& platform, UserInterface& ui, const std::string& optionFolder,
+                          const std::string& environmentFolder) {
+  if (!optionFolder.empty())
+    return {CheckNamedFolder(platform, optionFolder, PatdatOrigin::Option), PatdatOrigin::Option};
+  if (!environmentFolder.empty())
+    return {CheckNamedFolder(platform, environmentFolder, PatdatOrigin::Environment),
+            PatdatOrigin::Environment};
 
   // Beside the program.
   const std::string base = WithTrailingSeparator(platform.Display(platform.ProgramDir()));
   const char sep = SeparatorOf(base);
-  if (SizeOfFile(platform, base + "PATDAT" + sep + "kishitu.txt") >= 1) return base + "PATDAT" + sep;
+  if (SizeOfFile(platform, base + "PATDAT" + sep + "kishitu.txt") >= 1)
+    return {base + "PATDAT" + sep, PatdatOrigin::ProgramFolder};
 
   int hitCount = 0;
   std::vector<std::string> hits;
@@ -129,12 +160,55 @@ std::string FindPatdatFolder(Platform& platform, UserInterface& ui, const std::s
   // second time in its turn: the walk found nothing there a moment ago.
   char ownDrive = 0;
   if (IsWindowsForm(base)) ownDrive = AsciiUpper(base.substr(0, 1))[0];
-  if (ownDrive != 0 && searchDrive(ownDrive)) return hits[1];
+  if (ownDrive != 0 && searchDrive(ownDrive)) return {hits[1], PatdatOrigin::DriveWalk};
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     if (letter == ownDrive) continue;
-    if (searchDrive(letter)) return hits[1];
+    if (searchDrive(letter)) return {hits[1], PatdatOrigin::DriveWalk};
+  }
+  return {};
+}
+
+std::string PatdatOriginText(PatdatOrigin origin) {
+  switch (origin) {
+    case PatdatOrigin::Option:
+      return "--patdat で指定";
+    case PatdatOrigin::Environment:
+      return "環境変数 K5VX_PATDAT で指定";
+    case PatdatOrigin::ProgramFolder:
+      return "プログラムのフォルダにあるもの";
+    case PatdatOrigin::DriveWalk:
+      return "ドライブの探索で発見";
+    case PatdatOrigin::None:
+      break;
   }
   return "";
+}
+
+std::string PatdatOriginId(PatdatOrigin origin) {
+  switch (origin) {
+    case PatdatOrigin::Option:
+      return "option";
+    case PatdatOrigin::Environment:
+      return "environment";
+    case PatdatOrigin::ProgramFolder:
+      return "program-folder";
+    case PatdatOrigin::DriveWalk:
+      return "drive-walk";
+    case PatdatOrigin::None:
+      break;
+  }
+  return "";
+}
+
+std::string DescribePatdatChoice(const PatdatChoice& choice) {
+  if (choice.origin == PatdatOrigin::None) return std::string(kPatdatInUseText) + "(なし)";
+  return kPatdatInUseText + choice.folder + " (" + PatdatOriginText(choice.origin) + ")";
+}
+
+bool ConfirmPatdatChoice(UserInterface& ui, const PatdatChoice& choice) {
+  if (choice.origin != PatdatOrigin::DriveWalk) return true;
+  return ui.ShowMessage(std::string(kExtendWalkFoundPatdatText) + "\n" + choice.folder, MsgIcon::Question,
+                        MsgButtons::YesNo, "") == MsgAnswer::Yes;
 }
 
 std::string ReadPatdatIni(Platform& platform) {
@@ -148,6 +222,40 @@ std::string ReadPatdatIni(Platform& platform) {
   if (reader.AtEnd()) return "";
   std::string folder = TrimBlanks(reader.ReadField());
   return WithTrailingSeparator(folder);
+}
+
+IniPatdatSetting ReadIniPatdatSetting(Platform& platform) {
+  IniPatdatSetting setting;
+  setting.settingsFile = (platform.SysDir() / "Patdat.ini").string();
+  const std::string& settings = setting.settingsFile;
+  const std::string file = "設定ファイル " + settings;
+  if (!platform.Exists(settings)) {
+    setting.problem = file + " がありません。";
+    return setting;
+  }
+  if (!platform.IsFile(settings)) {
+    setting.problem = file + " はファイルではありません。";
+    return setting;
+  }
+  setting.line = ReadPatdatIni(platform);
+  if (setting.line.empty()) {
+    setting.problem = file + " の 2 行目にフォルダが書かれていません。";
+    return setting;
+  }
+  const std::string named = file + " の 2 行目 \"" + setting.line + "\" のフォルダは使えません: ";
+  try {
+    platform.Resolve(setting.line);  // a relative path or a drive that is not mapped
+  } catch (const FileError& e) {
+    setting.problem = named + e.reason();
+    return setting;
+  }
+  if (!platform.Exists(setting.line))
+    setting.problem = named + "フォルダがありません。";
+  else if (!platform.IsDirectory(setting.line))
+    setting.problem = named + "フォルダではありません。";
+  else
+    setting.folder = setting.line;
+  return setting;
 }
 
 }  // namespace k5vx

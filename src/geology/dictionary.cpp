@@ -345,12 +345,19 @@ void TouchMarker(ConversionContext& ctx) {
     marker = Platform::Join(ctx.platform.Display(ctx.platform.ProgramDir()), "PATADD.txt");
     if (!ctx.platform.Exists(marker)) ctx.platform.CreateEmpty(marker);
   } catch (const ConversionError& e) {
-    ctx.Warn("目印ファイル PATADD.txt を作成できません: " + (marker.empty() ? e.file() : marker) + " (" +
-             e.reason() + ")");
+    // Said once, at the end of the run, with the number of additions it leaves unmarked.
+    ctx.markerProblem = (marker.empty() ? e.file() : marker) + " (" + e.reason() + ")";
   }
 }
 
 }  // namespace
+
+void WarnMarkerNotMade(ConversionContext& ctx) {
+  if (ctx.markerProblem.empty()) return;
+  ctx.Warn("目印ファイル PATADD.txt を作成できません: " + ctx.markerProblem + "。地質辞書に追加した " +
+           std::to_string(ctx.result.dictionaryAdditions.size()) + " 件の目印がありません。");
+  ctx.markerProblem.clear();
+}
 
 std::string KonnyuTablePath(const std::string& patdat) { return Platform::Join(patdat, "KONNYU.TXT"); }
 

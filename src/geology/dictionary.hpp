@@ -51,4 +51,8 @@ std::string FindKonnyuCode(const ConversionContext& ctx, std::string_view name);
 // ConversionError naming XKISHITU.TXT.
 std::string ResolveGeologyCode(ConversionContext& ctx, std::string_view name, int16_t field6);
 
+// When PATADD.txt could not be made, the one warning that says so, with the number of names the
+// run added to the dictionary; called once at the end of the run.
+void WarnMarkerNotMade(ConversionContext& ctx);
+
 }  // namespace k5vx

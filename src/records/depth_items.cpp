@@ -207,7 +207,10 @@ void ConvertX6(ConversionContext& ctx) {
     return;
   }
 
-  if (ctx.IniPatdatPath.empty()) return;
+  if (ctx.IniPatdatPath.empty()) {
+    IniListsReady(ctx, "X6.txt", {});  // says why X6.txt is not written; the inputs stay
+    return;
+  }
 
   // The records of both streams; a file without data takes no part and is deleted.
   for (Stream& stream : streams) {
@@ -221,6 +224,7 @@ void ConvertX6(ConversionContext& ctx) {
   std::vector<std::string> targets;
   std::vector<std::pair<double, std::string>> fieldThreeNames;
   if (!streams[0].records.empty() || !streams[1].records.empty()) {
+    if (!IniListsReady(ctx, "X6.txt", {"L9.txt", "L22.txt"})) return;
     const std::array<std::array<std::string, kItems>, 2> itemNames = {ReadItemNames(ctx, "L9.txt"),
                                                                       ReadItemNames(ctx, "L22.txt")};
     targets = ReadTargetItems(ctx);

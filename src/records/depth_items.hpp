@@ -10,10 +10,10 @@
 namespace k5vx {
 
 // Writes X6.txt in DestDir. Deletes D40.txt / G40.txt when empty; does nothing more when both are
-// empty, or when Patdat.ini names no folder (ctx.IniPatdatPath empty: the inputs stay and no X6.txt
-// is written).
-// Missing code lists (L9.txt, L22.txt in the Patdat.ini folder; L100.txt, L23.txt in PatdatPath)
-// stop the run with a FileError naming them.
+// empty. When Patdat.ini gives no usable folder (ctx.IniPatdatPath empty), or records need L9.txt
+// and L22.txt and the folder lacks one, the inputs stay, no X6.txt is written, and a warning names
+// X6.txt and the reason. Missing code lists of PatdatPath (L100.txt, L23.txt) stop the run with a
+// FileError naming them.
 void ConvertX6(ConversionContext& ctx);
 
 // Sorts `depths` ascending in place and returns the distinct values (exact equality) in ascending

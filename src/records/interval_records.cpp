@@ -89,10 +89,14 @@ void ConvertX7(ConversionContext& ctx) {
     ctx.platform.DeleteFile(input);
     return;
   }
-  if (ctx.IniPatdatPath.empty()) return;
+  if (ctx.IniPatdatPath.empty()) {
+    IniListsReady(ctx, "X7.txt", {});  // says why X7.txt is not written
+    return;
+  }
 
   const std::vector<TestRecord> records = ReadTestRecords(ctx, input);
   // L8.txt is needed only when there is a record to give columns to.
+  if (!records.empty() && !IniListsReady(ctx, "X7.txt", {"L8.txt"})) return;
   const auto list = records.empty() ? KindList{} : ReadKindList(ctx);
 
   // The kinds that get columns: the first 10 distinct codes met that L8.txt names (with the name

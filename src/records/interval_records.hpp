@@ -9,8 +9,9 @@
 
 namespace k5vx {
 
-// Writes X7.txt in DestDir. An empty N7.txt is deleted and nothing is written; when Patdat.ini
-// names no folder (ctx.IniPatdatPath empty) nothing is written either. A missing L8.txt stops the run (FileError naming it).
+// Writes X7.txt in DestDir. An empty N7.txt is deleted and nothing is written. When Patdat.ini
+// gives no usable folder (ctx.IniPatdatPath empty), or records need L8.txt and the folder lacks it,
+// nothing is written either and a warning names X7.txt and the reason.
 void ConvertX7(ConversionContext& ctx);
 
 // Column 8 of X7.txt: (bottom - top) * 100 computed in single precision and truncated toward zero,

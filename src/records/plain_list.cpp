@@ -52,6 +52,23 @@ PlainList ReadPlainList(ConversionContext& ctx, const std::string& folder, std::
   return ParsePlainList(ctx.platform.ReadFile(path), path, fieldsPerEntry);
 }
 
+bool IniListsReady(ConversionContext& ctx, std::string_view output,
+                   std::initializer_list<std::string_view> lists) {
+  const std::string notWritten = ctx.DestDir + std::string(output) + ": ファイルを作成しませんでした。";
+  if (ctx.IniPatdatPath.empty()) {
+    ctx.Warn(notWritten + (ctx.IniPatdatProblem.empty() ? "Patdat.ini にフォルダの設定がありません。"
+                                                        : ctx.IniPatdatProblem));
+    return false;
+  }
+  for (std::string_view name : lists) {
+    if (ctx.platform.IsFile(ctx.IniPatdatPath + std::string(name))) continue;
+    ctx.Warn(notWritten + "Patdat.ini のフォルダ " + ctx.IniPatdatPath + " にコードリスト " +
+             std::string(name) + " がありません。");
+    return false;
+  }
+  return true;
+}
+
 void KeepFirstEntries(ConversionContext& ctx, PlainList& list, size_t capacity, std::string_view name) {
   if (list.size() <= capacity) return;
   const size_t ignored = list.size() - capacity;

@@ -2,6 +2,8 @@
 // by the test instead of opening.
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,10 +13,14 @@
 #include <QTest>
 #include <deque>
 #include <functional>
+#include <map>
+#include <optional>
 #include <vector>
 
 #include "app/folder_list.hpp"
 #include "app/form1.hpp"
+#include "app/japanese.hpp"
+#include "app/startup.hpp"
 #include "support/support.hpp"
 #include "test_paths.hpp"
 
@@ -31,6 +37,7 @@ struct Shown {
   QMessageBox::StandardButtons buttons;
   QString title;
   bool runButtonEnabled;
+  QStringList buttonTexts;  // in the order of the box's buttons
 };
 
 class TestForm : public Form1 {
@@ -40,6 +47,7 @@ class TestForm : public Form1 {
   std::vector<Shown> shown;
   std::deque<QMessageBox::StandardButton> answers;  // for questions; Yes when it runs out
   std::function<void()> whileShown;                  // runs while a box would be open
+  QString screenshot;  // when set, the next box is shown and a picture of the window with it saved here
   std::vector<bool> busyCalls;                       // SetBusy as the run called it
   bool pointerWasBusy = false;                       // the hourglass was up after a SetBusy(true)
 
@@ -57,9 +65,21 @@ class TestForm : public Form1 {
 
  protected:
   QMessageBox::StandardButton ExecMessageBox(QMessageBox& box) override {
+    QStringList buttonTexts;
+    for (QAbstractButton* button : box.buttons()) buttonTexts << button->text();
     shown.push_back({box.text(), box.icon(), box.standardButtons(), box.windowTitle(),
-                     Get<QPushButton>("Command1")->isEnabled()});
+                     Get<QPushButton>("Command1")->isEnabled(), buttonTexts});
     if (whileShown) whileShown();
+    if (!screenshot.isEmpty()) {
+      box.show();
+      if (QTest::qWaitForWindowExposed(&box)) {
+        QTest::qWait(300);
+        const QRect area = frameGeometry().united(box.frameGeometry());
+        box.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(screenshot);
+      }
+      box.hide();
+      screenshot.clear();
+    }
     if (!(box.standardButtons() & QMessageBox::Yes)) return QMessageBox::Ok;
     if (answers.empty()) return QMessageBox::Yes;
     const auto answer = answers.front();
@@ -76,13 +96,13 @@ struct Machine {
       test::WriteCp932(Prog() / "PATDAT" / "KONNYU.TXT", "1,玉石混り,,,0,0\n");
     }
   }
-  // The bundled sample borehole C:\ganban\P01\B-1 with its reference data beside the program and
-  // its Patdat.ini lists.
-  void CopySample() {
+  // The bundled sample borehole C:\ganban\P01\B-1 with its reference data (beside the program
+  // unless told otherwise) and its Patdat.ini lists.
+  void CopySample(std::optional<fs::path> patdat = std::nullopt) {
     const fs::path examples = fs::path(K5VX_SOURCE_DIR) / "examples";
     const auto options = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
     fs::copy(examples / "c", C(), options);
-    fs::copy(examples / "PATDAT", Prog() / "PATDAT", options);
+    fs::copy(examples / "PATDAT", patdat.value_or(Prog() / "PATDAT"), options);
     fs::copy(examples / "INI", tp.root.path() / "INI", options);
     test::WriteCp932(tp.root.path() / "sys" / "Patdat.ini", "[PATDAT]\n" + (tp.root.path() / "INI").string() + "/\n");
   }
@@ -138,6 +158,38 @@ void DoubleClick(QListWidget* list, QListWidgetItem* item) {
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }
 
+// Sets an environment variable for the life of the guard ("unset" when `value` is null) and puts
+// back what was there.
+class EnvGuard {
+ public:
+  EnvGuard(const char* name, const char* value)
+      : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+    if (value)
+      qputenv(name, value);
+    else
+      qunsetenv(name);
+  }
+  ~EnvGuard() {
+    if (had_)
+      qputenv(name_, old_);
+    else
+      qunsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  bool had_;
+  QByteArray old_;
+};
+
+// Every file below a folder with its bytes.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file()) files[entry.path().string()] = test::ReadBytes(entry.path());
+  return files;
+}
+
 }  // namespace
 
 class Form1Tests : public QObject {
@@ -150,8 +202,13 @@ class Form1Tests : public QObject {
     QVERIFY(!form.Form_Load());
     QVERIFY(form.ExitRequested());
     QVERIFY(!form.isVisible());
+    QCOMPARE(form.ExitCode(), kGuiExitRefused);
     QCOMPARE(form.shown.size(), size_t{1});
-    QCOMPARE(form.shown[0].text, U(" PATDAT の設定がありません."));
+    // The design's text, then where the folder was looked for and how to name it.
+    QVERIFY(form.shown[0].text.startsWith(U(" PATDAT の設定がありません.\n")));
+    QVERIFY(form.shown[0].text.contains(QString::fromStdString(m.Prog().string())));
+    QVERIFY(form.shown[0].text.contains("C: D:"));
+    QVERIFY(form.shown[0].text.contains("K5VX_PATDAT"));
     QCOMPARE(form.shown[0].icon, QMessageBox::NoIcon);
     QCOMPARE(form.shown[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(form.shown[0].title, U("BrenloK5 -> Vx 変換プログラム"));
@@ -163,6 +220,7 @@ class Form1Tests : public QObject {
     TestForm form(m.platform(), (m.C() / "nowhere").string());
     QVERIFY(!form.Form_Load());
     QVERIFY(form.ExitRequested());
+    QCOMPARE(form.ExitCode(), kGuiExitRefused);
     QCOMPARE(form.shown.size(), size_t{1});
     QCOMPARE(form.shown[0].icon, QMessageBox::Critical);
   }
@@ -187,8 +245,182 @@ class Form1Tests : public QObject {
     fs::current_path(before);
     QVERIFY(!loaded);
     QVERIFY(form.ExitRequested());
+    QCOMPARE(form.ExitCode(), kGuiExitError);
     QCOMPARE(form.shown.size(), size_t{1});
     QCOMPARE(form.shown[0].icon, QMessageBox::Critical);
+  }
+
+  // --patdat, then K5VX_PATDAT, then beside the program, then the drive walk; the message line
+  // names the folder in use and how it was found.
+  void ReferenceFolderSearchOrder_data() {
+    QTest::addColumn<bool>("option");
+    QTest::addColumn<bool>("environment");
+    QTest::addColumn<bool>("besideProgram");
+    QTest::addColumn<int>("origin");
+    QTest::addColumn<QString>("folder");  // "<D>" stands for drive D:'s host folder, "<P>" for the program's
+    QTest::addColumn<QString>("how");
+    QTest::newRow("beside the program") << false << false << true << int(PatdatOrigin::ProgramFolder)
+                                        << "<P>/PATDAT/" << U("プログラムのフォルダにあるもの");
+    QTest::newRow("environment before the program folder")
+        << false << true << true << int(PatdatOrigin::Environment) << "D:\\REF_ENV\\"
+        << U("環境変数 K5VX_PATDAT で指定");
+    QTest::newRow("option before the environment")
+        << true << true << true << int(PatdatOrigin::Option) << "<D>/REF_OPT/" << U("--patdat で指定");
+    QTest::newRow("drive walk") << false << false << false << int(PatdatOrigin::DriveWalk) << "C:\\PATDAT\\"
+                                << U("ドライブの探索で発見");
+  }
+  void ReferenceFolderSearchOrder() {
+    QFETCH(bool, option);
+    QFETCH(bool, environment);
+    QFETCH(bool, besideProgram);
+    QFETCH(int, origin);
+    QFETCH(QString, folder);
+    QFETCH(QString, how);
+    Machine m(besideProgram);
+    for (const fs::path& dir : {m.D() / "REF_OPT", m.D() / "REF_ENV", m.C() / "PATDAT"})
+      test::WriteCp932(dir / "kishitu.txt", "0001,表土,,,,0000\n");
+    TestForm form(m.platform(), option ? (m.D() / "REF_OPT").string() : "", environment ? "D:\\REF_ENV" : "");
+    QVERIFY(form.Form_Load());
+    QVERIFY(form.shown.empty());  // nothing is asked before a run
+    folder.replace("<D>", QString::fromStdString(m.D().string()))
+        .replace("<P>", QString::fromStdString(m.Prog().string()));
+    QCOMPARE(int(form.PatdatFoundBy()), origin);
+    QCOMPARE(QString::fromStdString(form.PatdatPath()), folder);
+    QCOMPARE(form.Get<QLabel>("Label3")->text(), U("参照データフォルダ: ") + folder + " (" + how + ")");
+    QVERIFY(!form.MsgShown());
+  }
+
+  // A folder named by --patdat or K5VX_PATDAT that cannot be used ends the program with the reason
+  // and the folder; the search never goes on past it (a good folder lies beside the program).
+  void UnusableNamedReferenceFolder_data() {
+    QTest::addColumn<bool>("byOption");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("option: no such folder") << true << "D:\\NONE" << U("フォルダがありません。");
+    QTest::newRow("environment: no such folder") << false << "D:\\NONE" << U("フォルダがありません。");
+    QTest::newRow("environment: a file") << false << "D:\\FILE" << U("フォルダではありません。");
+    QTest::newRow("option: kishitu.txt empty") << true << "D:\\EMPTY" << U("kishitu.txt が空です。");
+    QTest::newRow("environment: no kishitu.txt") << false << "D:\\BARE" << U("kishitu.txt がありません。");
+  }
+  void UnusableNamedReferenceFolder() {
+    QFETCH(bool, byOption);
+    QFETCH(QString, folder);
+    QFETCH(QString, reason);
+    Machine m;
+    test::WriteBytes(m.D() / "FILE", "x");
+    test::WriteBytes(m.D() / "EMPTY" / "kishitu.txt", "");
+    fs::create_directories(m.D() / "BARE");
+    TestForm form(m.platform(), byOption ? folder.toStdString() : "", byOption ? "" : folder.toStdString());
+    QVERIFY(!form.Form_Load());
+    QVERIFY(form.ExitRequested());
+    QCOMPARE(form.ExitCode(), kGuiExitRefused);
+    QCOMPARE(form.shown.size(), size_t{1});
+    QCOMPARE(form.shown[0].icon, QMessageBox::Critical);
+    const QString& text = form.shown[0].text;
+    QVERIFY2(text.contains(folder + "\\") && text.contains(reason), qPrintable(text));
+    QVERIFY2(text.contains(byOption ? "--patdat" : "K5VX_PATDAT"), qPrintable(text));
+    QVERIFY(form.PatdatPath().empty());
+  }
+
+  // A folder the drive walk found may be anybody's copy: before the first run extends it the window
+  // asks. No writes nothing and is asked again next time; Yes holds for the rest of the session.
+  void WalkFoundReferenceFolderIsExtendedOnlyWhenAgreed() {
+    Machine m(/*withPatdat=*/false);
+    m.CopySample(m.C() / "PATDAT");
+    TestForm form(m.platform());
+    QVERIFY(form.Form_Load());
+    QCOMPARE(form.PatdatFoundBy(), PatdatOrigin::DriveWalk);
+    QVERIFY(form.shown.empty());
+    form.Get<QLineEdit>("Text2")->setText("C:\\ganban\\P01\\B-1");
+    form.Get<QLineEdit>("Text1")->setText("D:\\B1");
+    const auto before = Snapshot(m.C() / "PATDAT");
+    const QString question = U(kExtendWalkFoundPatdatText);
+
+    form.answers = {QMessageBox::No};
+    form.Command1_Click();
+    QCOMPARE(form.shown.size(), size_t{1});
+    QVERIFY(form.shown[0].text.startsWith(question));
+    QVERIFY(form.shown[0].text.contains("C:\\PATDAT\\"));
+    QCOMPARE(form.shown[0].icon, QMessageBox::Question);
+    QCOMPARE(form.shown[0].buttons, QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No));
+    QVERIFY(!fs::exists(m.D() / "B1"));
+    QVERIFY(Snapshot(m.C() / "PATDAT") == before);
+    QCOMPARE(form.Get<QLabel>("Label3")->text(), QString());
+    QVERIFY(!form.MsgShown());
+    QVERIFY(form.Get<QPushButton>("Command1")->isEnabled());
+
+    form.shown.clear();
+    form.answers = {QMessageBox::Yes, QMessageBox::Yes};  // the reference folder, then the destination chain
+    form.Command1_Click();
+    QVERIFY(form.shown.size() >= 2);
+    QVERIFY(form.shown[0].text.startsWith(question));
+    QCOMPARE(form.shown[1].text, U(kCreateFolderText));
+    QCOMPARE(form.Get<QLabel>("Label3")->text(), U(kDoneText));
+    QVERIFY(fs::file_size(m.D() / "B1" / "X1.txt") > 0);
+    QVERIFY(form.Get<QLabel>("Label3")->toolTip().contains(U("C:\\PATDAT\\ (ドライブの探索で発見)")));
+
+    form.shown.clear();
+    form.Command1_Click();
+    for (const Shown& box : form.shown) QVERIFY(!box.text.startsWith(question));
+    QCOMPARE(form.Get<QLabel>("Label3")->text(), U(kDoneText));
+  }
+
+  // k5vx-gui's arguments and environment: what cannot be used ends the program with exit 1 and a
+  // box that names it; the command line gives the same code.
+  void StartupArguments_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("drives");  // K5VX_DRIVES, unset when empty
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("option");   // --patdat taken
+    QTest::addColumn<QString>("message");  // part of the box's text
+    QTest::newRow("no arguments") << QStringList() << QByteArray() << kGuiExitOk << ""
+                                  << "";
+    QTest::newRow("--patdat DIR") << QStringList({"--patdat", "D:\\REF"}) << QByteArray() << kGuiExitOk
+                                  << "D:\\REF"
+                                  << "";
+    QTest::newRow("--patdat=DIR") << QStringList({"--patdat=/srv/ref"}) << QByteArray() << kGuiExitOk
+                                  << "/srv/ref"
+                                  << "";
+    QTest::newRow("good K5VX_DRIVES")
+        << QStringList() << QByteArray("D=/srv/vx; E=/srv/e") << kGuiExitOk << ""
+        << "";
+    QTest::newRow("unknown option") << QStringList({"--verbose"}) << QByteArray() << kGuiExitUsage << ""
+                                    << U("不明な引数: --verbose");
+    QTest::newRow("a stray folder") << QStringList({"C:\\ganban"}) << QByteArray() << kGuiExitUsage << ""
+                                    << U("不明な引数: C:\\ganban");
+    QTest::newRow("--patdat without a folder") << QStringList({"--patdat"}) << QByteArray() << kGuiExitUsage
+                                               << "" << U("--patdat にはフォルダが要ります。");
+    QTest::newRow("--patdat= blank") << QStringList({"--patdat= "}) << QByteArray() << kGuiExitUsage << ""
+                                     << U("--patdat にはフォルダが要ります。");
+    QTest::newRow("--patdat twice") << QStringList({"--patdat", "D:\\A", "--patdat=D:\\B"}) << QByteArray()
+                                    << kGuiExitUsage << "" << U("--patdat は一度だけ");
+    QTest::newRow("malformed K5VX_DRIVES") << QStringList() << QByteArray("D:/srv/vx") << kGuiExitUsage << ""
+                                           << U("環境変数 K5VX_DRIVES を使えません");
+    QTest::newRow("K5VX_DRIVES with a relative folder")
+        << QStringList() << QByteArray("D=srv") << kGuiExitUsage << ""
+        << "K5VX_DRIVES";
+  }
+  void StartupArguments() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, drives);
+    QFETCH(int, exitCode);
+    QFETCH(QString, option);
+    QFETCH(QString, message);
+    EnvGuard drivesVariable("K5VX_DRIVES", drives.isEmpty() ? nullptr : drives.constData());
+    EnvGuard patdatVariable("K5VX_PATDAT", "/srv/from-env");
+    const GuiStart start = PrepareGui(arguments, "/srv/prog");
+    QCOMPARE(start.exitCode, exitCode);
+    if (exitCode == kGuiExitOk) {
+      QVERIFY(start.platform.has_value());
+      QCOMPARE(QString::fromStdString(start.optionPatdat), option);
+      QCOMPARE(start.environmentPatdat, std::string("/srv/from-env"));
+      QVERIFY(start.message.empty());
+      if (!drives.isEmpty()) QCOMPARE(start.platform->drives().Get('E'), std::optional<fs::path>("/srv/e"));
+    } else {
+      QVERIFY2(QString::fromStdString(start.message).contains(message), start.message.c_str());
+      // An argument error shows how the program is started.
+      if (!message.contains("K5VX_DRIVES")) QVERIFY(start.message.ends_with(GuiUsageText()));
+    }
   }
 
   void WindowLayout() {
@@ -253,7 +485,10 @@ class Form1Tests : public QObject {
     QCOMPARE(form.pos(), QPoint(screen.left() + (screen.width() - 606) / 2, screen.top() + (screen.height() - 433) / 2));
     QCOMPARE(form.Get<QLineEdit>("Text2")->text(), expected);
     QCOMPARE(form.Get<QLineEdit>("Text1")->text(), QString());
-    QCOMPARE(form.Get<QLabel>("Label3")->text(), QString());
+    // The message line names the reference folder and how it was found.
+    QCOMPARE(form.Get<QLabel>("Label3")->text(), U("参照データフォルダ: ") +
+                                                     QString::fromStdString((m.Prog() / "PATDAT").string()) +
+                                                     U("/ (プログラムのフォルダにあるもの)"));
     QVERIFY(!form.MsgShown());
     QVERIFY(QString::fromStdString(form.PatdatPath()).contains("PATDAT"));
     if (!expected.isEmpty()) QCOMPARE(QString::fromStdString(form.CurrentFolder(drive)), expected);
@@ -287,7 +522,9 @@ class Form1Tests : public QObject {
 
     QCOMPARE(int(form.shown.size()), messages);
     for (const auto& s : form.shown) {
-      QCOMPARE(s.text, U(" ＢｒｅｎｌｏＫ５のﾌｫﾙﾀﾞ（\\GANBAN）がありません."));
+      // The design's text, then the folder looked for.
+      QCOMPARE(s.text, U(" ＢｒｅｎｌｏＫ５のﾌｫﾙﾀﾞ（\\GANBAN）がありません.\n") + QChar(pick).toUpper() +
+                           ":\\ganban");
       QCOMPARE(s.icon, QMessageBox::NoIcon);
       QCOMPARE(s.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
@@ -443,6 +680,35 @@ class Form1Tests : public QObject {
     QCOMPARE(form.shown[0].buttons, expectedButtons);
   }
 
+  // The users are Japanese: the boxes' buttons and Qt's own dialogs read as in every Japanese
+  // program, whatever the host's locale.
+  void ButtonsAreJapanese() {
+    Machine m;
+    TestForm form(m.platform());
+    // K5VX_QUESTION_SCREENSHOT=FILE keeps a picture of the window with the question (run under
+    // Xvfb for a real one).
+    if (qEnvironmentVariableIsSet("K5VX_QUESTION_SCREENSHOT")) {
+      QVERIFY(form.Form_Load());
+      form.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&form));
+      form.screenshot = qEnvironmentVariable("K5VX_QUESTION_SCREENSHOT");
+    }
+    form.answers.push_back(QMessageBox::No);
+    QCOMPARE(form.ShowMessage(kCreateFolderText, MsgIcon::Question, MsgButtons::YesNo, ""), MsgAnswer::No);
+    form.ShowMessage(kNoDataText, MsgIcon::Exclamation, MsgButtons::Ok, "");
+    QCOMPARE(form.shown.size(), size_t{2});
+    // As on Japanese Windows: はい(Y) and いいえ(N), the letter being the key that presses the button.
+    QCOMPARE(form.shown[0].buttonTexts, QStringList({U("はい(&Y)"), U("いいえ(&N)")}));
+    QCOMPARE(form.shown[1].buttonTexts, QStringList({U("OK")}));
+
+    QFileDialog dialog(&form);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    QVERIFY(buttons != nullptr);
+    QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), U("キャンセル"));
+  }
+
   void BusyPointer() {
     Machine m;
     TestForm form(m.platform());
@@ -507,6 +773,46 @@ class Form1Tests : public QObject {
     QVERIFY(!form.isVisible());
   }
 
+  // A blank folder box has its own message (not the one for a path ending in "\"), before anything
+  // else is asked: the reference folder here was found by the drive walk and is not asked about.
+  void BlankFolderBoxes_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("both blank") << ""
+                                << "" << U(kBlankSourceText) << "Text2";
+    QTest::newRow("source of blanks only") << "   "
+                                           << "D:\\OUT" << U(kBlankSourceText) << "Text2";
+    QTest::newRow("destination blank") << "C:\\ganban"
+                                       << "" << U(kBlankDestinationText) << "Text1";
+    QTest::newRow("destination of blanks only") << "C:\\ganban"
+                                                << "  " << U(kBlankDestinationText) << "Text1";
+  }
+  void BlankFolderBoxes() {
+    QFETCH(QString, source);
+    QFETCH(QString, destination);
+    QFETCH(QString, message);
+    QFETCH(QString, box);
+    Machine m(/*withPatdat=*/false);
+    test::WriteCp932(m.C() / "PATDAT" / "kishitu.txt", "0001,表土,,,,0000\n");
+    fs::create_directories(m.C() / "ganban");
+    TestForm form(m.platform());
+    QVERIFY(form.Form_Load());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.Get<QLineEdit>("Text2")->setText(source);
+    form.Get<QLineEdit>("Text1")->setText(destination);
+    form.Command1_Click();
+    QCOMPARE(form.shown.size(), size_t{1});
+    QCOMPARE(form.shown[0].text, message);
+    QCOMPARE(form.shown[0].icon, QMessageBox::Warning);
+    QCOMPARE(form.focusWidget(), form.Get<QWidget>(box.toLatin1().constData()));
+    QCOMPARE(form.Get<QLabel>("Label3")->text(), QString());
+    QVERIFY(form.Get<QPushButton>("Command1")->isEnabled());
+    QVERIFY(!fs::exists(m.D() / "OUT"));
+  }
+
   void SuccessfulRunAndMessageLine() {
     Machine m;
     m.CopySample();
@@ -557,7 +863,10 @@ class Form1Tests : public QObject {
     QCOMPARE(form.shown[0].icon, QMessageBox::Question);
     QVERIFY(!busyWhileAsked);
     QCOMPARE(status->text(), U("変換が正常に終了しました。"));
-    QCOMPARE(status->toolTip(), U(kPlotHintText));  // how to look at the converted borehole
+    // How to look at the converted borehole, and the reference folder the run extended.
+    QCOMPARE(status->toolTip(), U(kPlotHintText) + "\n" + U("参照データフォルダ: ") +
+                                    QString::fromStdString((m.Prog() / "PATDAT").string()) +
+                                    U("/ (プログラムのフォルダにあるもの)"));
     QVERIFY(form.MsgShown());
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     QVERIFY(form.Get<QPushButton>("Command1")->isEnabled());
@@ -603,6 +912,8 @@ class Form1Tests : public QObject {
     QCOMPARE(form.shown[1].icon, QMessageBox::Information);
     QVERIFY(form.shown[1].text.startsWith(U("変換は終了しましたが、次の点に注意してください。\n")));
     QVERIFY2(form.shown[1].text.contains("G10A.TXT"), qPrintable(form.shown[1].text));
+    QVERIFY(form.shown[1].text.contains(U("参照データフォルダ: ") +
+                                        QString::fromStdString((m.Prog() / "PATDAT").string())));
     QCOMPARE(form.Get<QLabel>("Label3")->text(), U("変換が正常に終了しました。"));
     QVERIFY(form.MsgShown());
   }
@@ -639,6 +950,8 @@ class Form1Tests : public QObject {
     QCOMPARE(form.shown.size(), size_t{1});
     QCOMPARE(form.shown[0].icon, QMessageBox::Critical);
     QVERIFY2(form.shown[0].text.contains("D10A.TXT"), qPrintable(form.shown[0].text));
+    QVERIFY(form.shown[0].text.contains(U("参照データフォルダ: ") +
+                                        QString::fromStdString((m.Prog() / "PATDAT").string())));
     QCOMPARE(form.shown[0].title, U("BrenloK5 -> Vx 変換プログラム"));
     QCOMPARE(form.Get<QLabel>("Label3")->text(), QString());
     QVERIFY(!form.MsgShown());
@@ -668,6 +981,8 @@ class Form1Tests : public QObject {
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // As the program does: Qt's Japanese translations whatever the host's locale.
+  if (!LoadJapaneseTranslations(app)) qWarning("Qt's Japanese translations (qtbase_ja) are not installed");
   Form1Tests tests;
   return QTest::qExec(&tests, argc, argv);
 }

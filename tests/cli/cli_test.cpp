@@ -12,8 +12,9 @@ namespace {
 using namespace k5vx::cli;
 
 // The reference-data discovery stands in here: the explicit folder, or none.
-std::string ExplicitOnly(Platform&, UserInterface&, const std::string& folder) {
-  return folder.empty() ? std::string() : folder + "/";
+PatdatChoice ExplicitOnly(Platform&, UserInterface&, const std::string& folder, const std::string&) {
+  if (folder.empty()) return {};
+  return {folder + "/", PatdatOrigin::Option};
 }
 
 class Cli : public ::testing::Test {
@@ -41,6 +42,11 @@ class Cli : public ::testing::Test {
                                      (dir / "prog").string(), "C:\\B-1", dest};
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
+  }
+
+  // The line naming the reference folder before the run.
+  std::string Reference() const {
+    return "参照データフォルダ: " + (dir / "patdat").string() + "/ (--patdat で指定)\n";
   }
 
   TempDir dir;
@@ -102,31 +108,35 @@ TEST_F(Cli, ChainQuestion) {
     fs::remove_all(dir / "out");
     fs::create_directories(dir / "out");
     EXPECT_EQ(Run(Convert("D:\\NEW\\B1", c.extra), c.input, c.terminal), c.code) << c.label;
-    EXPECT_EQ(err.str().rfind("ﾌｫﾙﾀﾞがありません。新規作成しますか？\n", 0), 0u) << c.label << err.str();
+    EXPECT_EQ(err.str().rfind(Reference() + "ﾌｫﾙﾀﾞがありません。新規作成しますか？\n", 0), 0u)
+        << c.label << err.str();
     EXPECT_EQ(fs::is_directory(dir / "out/NEW/B1"), c.created) << c.label;
   }
 }
 
-TEST_F(Cli, RefusalsAreOneLineOnStderr) {
+// The design's text, then the folder it concerns.
+TEST_F(Cli, RefusalsAreOneLineOnStderrNamingTheFolder) {
   fs::create_directories(dir / "out");
   EXPECT_EQ(Run(Convert("D:\\VX\\")), kExitRefused);
-  EXPECT_EQ(err.str(), "最後のﾌｫﾙﾀﾞに「￥」は要りません。\n");
+  EXPECT_EQ(err.str(), Reference() + "最後のﾌｫﾙﾀﾞに「￥」は要りません。 D:\\VX\\\n");
   EXPECT_EQ(out.str(), "");
   fs::remove(dir / "src/B-1/G10.TXT");
   EXPECT_EQ(Run(Convert("D:\\VX")), kExitRefused);
-  EXPECT_EQ(err.str(), "データがありません。\n");
+  EXPECT_EQ(err.str(), Reference() + "データがありません。 C:\\B-1\\\n");
 }
 
 TEST_F(Cli, NoReferenceDataIsRefused) {
   std::vector<std::string> args = {"convert", "--drive", "C=" + (dir / "src").string(), "C:\\B-1", "C:\\OUT"};
   EXPECT_EQ(Run(args), kExitRefused);
-  EXPECT_EQ(err.str(), " PATDAT の設定がありません.\n");
+  EXPECT_EQ(err.str().rfind(" PATDAT の設定がありません. (", 0), 0u) << err.str();
 }
 
 TEST_F(Cli, ErrorDuringTheRunNamesTheFile) {
-  fs::create_directories(dir / "out/VX/CNT.TXT");  // a folder where the copy must put a file
+  fs::create_directories(dir / "out/VX");
+  WriteBytes(dir / "src/B-1/TITL1.TXT", "\x81\n");  // a lead byte cut off by the line end
   EXPECT_EQ(Run(Convert("D:\\VX")), kExitError);
-  EXPECT_NE(err.str().find("CNT.TXT"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("変換を中止しました。"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("TITL1.TXT"), std::string::npos) << err.str();
   EXPECT_EQ(out.str(), "");
 }
 

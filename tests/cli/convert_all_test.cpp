@@ -17,8 +17,9 @@ namespace {
 using namespace k5vx::cli;
 using nlohmann::json;
 
-std::string ExplicitOnly(Platform&, UserInterface&, const std::string& folder) {
-  return folder.empty() ? std::string() : folder + "/";
+PatdatChoice ExplicitOnly(Platform&, UserInterface&, const std::string& folder, const std::string&) {
+  if (folder.empty()) return {};
+  return {folder + "/", PatdatOrigin::Option};
 }
 
 std::map<std::string, std::string> Snapshot(const fs::path& folder) {
@@ -230,7 +231,8 @@ TEST_F(ConvertAllTest, ExitCodes) {
   }
   EXPECT_NE(err.str().find("使い方"), std::string::npos);
   Run(cases[0].args);
-  EXPECT_EQ(err.str(), "データがありません。 C:\\empty\\\n");
+  EXPECT_EQ(err.str(), "参照データフォルダ: " + (world.root / "patdat").string() + "/ (--patdat で指定)\n" +
+                           "データがありません。 C:\\empty\\\n");
 }
 
 TEST_F(ConvertAllTest, StopsBetweenBoreholesOnRequest) {

@@ -14,7 +14,7 @@ namespace {
 
 using namespace k5vx::cli;
 
-std::string NoPatdat(Platform&, UserInterface&, const std::string&) { return {}; }
+PatdatChoice NoPatdat(Platform&, UserInterface&, const std::string&, const std::string&) { return {}; }
 
 class PlotCommand : public ::testing::Test {
  protected:

@@ -77,7 +77,7 @@ TEST_F(DriverTest, AFolderUnderASourceNameStopsTheRunBeforeAnythingIsWritten) {
   try {
     Run(kSrc, "D:\\OUT");
     FAIL() << "expected an error";
-  } catch (const DataError& e) {
+  } catch (const RefusalError& e) {
     EXPECT_NE(e.file().find("cnt.txt"), std::string::npos) << e.file();
     EXPECT_NE(e.reason().find("CNT.TXT"), std::string::npos) << e.reason();
   }
@@ -91,7 +91,7 @@ TEST_F(DriverTest, AFolderUnderASourceNameStopsTheRunBeforeAnythingIsWritten) {
   try {
     Run(kSrc, "D:\\OUT");
     FAIL() << "expected an error";
-  } catch (const DataError& e) {
+  } catch (const RefusalError& e) {
     EXPECT_EQ(e.file(), "D:\\OUT\\表.txt");
   }
   EXPECT_EQ(ReadBytes(D("OUT/X1.txt")), "earlier");

@@ -75,14 +75,25 @@ const std::string kSrc = "C:\\ganban\\P01\\B-1";
 INSTANTIATE_TEST_SUITE_P(
     Driver, Refusals,
     ::testing::Values(
-        RefusalCase{"SourceWithoutDrive", nullptr, "ganban", "D:\\VX\\B1", kBadPath, "ganban", FolderBox::Source},
-        RefusalCase{"SourceWildcard", nullptr, "C:\\gan*ban", "D:\\VX\\B1", kBadPath, "C:\\gan*ban", FolderBox::Source},
+        // Blank boxes have their own texts, the source's first.
+        RefusalCase{"BlankSource", nullptr, "   ", "", "変換元のフォルダが入力されていません。", "",
+                    FolderBox::Source},
+        RefusalCase{"BlankDestination", nullptr, kSrc, " ", "変換先のフォルダが入力されていません。", "",
+                    FolderBox::Destination},
+        RefusalCase{"SourceWithoutDrive", nullptr, "ganban", "D:\\VX\\B1", kBadPath, "ganban",
+                    FolderBox::Source},
+        RefusalCase{"SourceWildcard", nullptr, "C:\\gan*ban", "D:\\VX\\B1", kBadPath, "C:\\gan*ban",
+                    FolderBox::Source},
         RefusalCase{"DestinationDoubledSeparator", nullptr, kSrc, "D:\\VX\\\\B1", kBadPath, "D:\\VX\\\\B1\\",
                     FolderBox::Destination},
         RefusalCase{"DestinationBadBeforeSourceData",
-                    [](DriverTest& t) { fs::remove(t.Src("D10A.TXT")); fs::remove(t.Src("G10.TXT")); },
+                    [](DriverTest& t) {
+                      fs::remove(t.Src("D10A.TXT"));
+                      fs::remove(t.Src("G10.TXT"));
+                    },
                     kSrc, "D:\\a?b", kBadPath, "D:\\a?b", FolderBox::Destination},
-        RefusalCase{"SourceBeforeDestination", nullptr, "C:\\a?b", "D:\\x*y", kBadPath, "C:\\a?b", FolderBox::Source},
+        RefusalCase{"SourceBeforeDestination", nullptr, "C:\\a?b", "D:\\x*y", kBadPath, "C:\\a?b",
+                    FolderBox::Source},
         RefusalCase{"TrailingSeparatorBeforeSameFolder", nullptr, kSrc, kSrc + "\\", kTrailing, kSrc + "\\",
                     std::nullopt},
         RefusalCase{"SourceDataBeforeKonnyu",
@@ -91,13 +102,17 @@ INSTANTIATE_TEST_SUITE_P(
                       fs::remove(t.C("PATDAT/KONNYU.TXT"));
                     },
                     kSrc, "D:\\VX\\DATA\\B1", kNoData, kSrc + "\\", std::nullopt},
-        RefusalCase{"TrailingSeparator", nullptr, kSrc, "  D:\\VX\\B1\\  ", kTrailing, "D:\\VX\\B1\\", std::nullopt},
+        RefusalCase{"TrailingSeparator", nullptr, kSrc, "  D:\\VX\\B1\\  ", kTrailing, "D:\\VX\\B1\\",
+                    std::nullopt},
         RefusalCase{"DriveRootTyped", nullptr, kSrc, "D:", kTrailing, "D:\\", std::nullopt},
         RefusalCase{"DriveRootWithSeparator", nullptr, kSrc, "D:\\", kTrailing, "D:\\", std::nullopt},
-        RefusalCase{"SameFolderOtherCase", nullptr, kSrc, "c:\\GANBAN\\p01\\b-1", kSame, "c:\\GANBAN\\p01\\b-1\\",
-                    std::nullopt},
+        RefusalCase{"SameFolderOtherCase", nullptr, kSrc, "c:\\GANBAN\\p01\\b-1", kSame,
+                    "c:\\GANBAN\\p01\\b-1\\", std::nullopt},
         RefusalCase{"SameFolderBeforeSourceDataCheck",
-                    [](DriverTest& t) { fs::remove(t.Src("D10A.TXT")); fs::remove(t.Src("G10.TXT")); },
+                    [](DriverTest& t) {
+                      fs::remove(t.Src("D10A.TXT"));
+                      fs::remove(t.Src("G10.TXT"));
+                    },
                     kSrc, kSrc, kSame, kSrc + "\\", std::nullopt},
         RefusalCase{"NoLayerData",
                     [](DriverTest& t) {

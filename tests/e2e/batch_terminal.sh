@@ -20,6 +20,8 @@ project() {
   rm -rf "$dir"
   mkdir -p "$dir/c/ganban/P01" "$dir/d" "$dir/sys" "$dir/prog"
   cp -R "$examples/PATDAT" "$dir/patdat"
+  # The lists for X6.txt and X7.txt: without them every borehole would warn that it wrote neither.
+  printf '[PATDAT]\r\n%s\r\n' "$examples/INI/" >"$dir/sys/Patdat.ini"
   for i in $(seq -w 1 "$n"); do cp -R "$examples/c/ganban/P01/B-1" "$dir/c/ganban/P01/B-$i"; done
 }
 run_args() {  # sets the array `run`

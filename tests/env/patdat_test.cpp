@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/errors.hpp"
+#include "common/messages.hpp"
 #include "support/support.hpp"
 
 namespace k5vx {
@@ -19,7 +20,7 @@ class PatdatSearch : public ::testing::Test {
   void Dictionary(const fs::path& folder, const std::string& bytes = "1000,砂\r\n") {
     WriteBytes(folder / "kishitu.txt", bytes);
   }
-  std::string Find() { return FindPatdatFolder(tp.platform, ui, ""); }
+  std::string Find() { return LocatePatdat(tp.platform, ui, "", "").folder; }
 
   TestPlatform tp;
   ScriptedUi ui;
@@ -86,20 +87,112 @@ TEST_F(PatdatSearch, AnExplicitFolderIsTakenBeforeAnySearch) {
   Dictionary(C("PATDAT"));
   Dictionary(tp.root / "ref");
   const std::string ref = (tp.root / "ref").string();
-  EXPECT_EQ(FindPatdatFolder(tp.platform, ui, ref), ref + "/");
-  EXPECT_EQ(FindPatdatFolder(tp.platform, ui, "C:\\PATDAT"), "C:\\PATDAT\\");
+  EXPECT_EQ(LocatePatdat(tp.platform, ui, ref, "").folder, ref + "/");
+  EXPECT_EQ(LocatePatdat(tp.platform, ui, "C:\\PATDAT", "").folder, "C:\\PATDAT\\");
   EXPECT_EQ(ui.eventsRun, 0);
 
   Dictionary(tp.root / "empty", "");
   fs::create_directories(tp.root / "none");
   for (const fs::path& bad : {tp.root / "empty", tp.root / "none", tp.root / "missing"}) {
     try {
-      FindPatdatFolder(tp.platform, ui, bad.string());
+      LocatePatdat(tp.platform, ui, bad.string(), "");
       ADD_FAILURE() << bad << " was accepted";
     } catch (const ConversionError& e) {
       EXPECT_NE(e.file().find(bad.filename().string()), std::string::npos) << e.file();
     }
   }
+}
+
+TEST_F(PatdatSearch, OptionThenEnvironmentThenBesideTheProgramThenTheWalk) {
+  Dictionary(tp.root / "opt");
+  Dictionary(tp.root / "env");
+  Dictionary(tp.platform.ProgramDir() / "PATDAT");
+  Dictionary(C("PATDAT"));
+  const std::string opt = (tp.root / "opt").string(), env = (tp.root / "env").string();
+  const std::string beside = tp.platform.Display(tp.platform.ProgramDir()) + "/PATDAT/";
+  struct Case {
+    std::string option, environment, folder;
+    PatdatOrigin origin;
+    const char* id;
+  } cases[] = {
+      {opt, env, opt + "/", PatdatOrigin::Option, "option"},
+      {"", env, env + "/", PatdatOrigin::Environment, "environment"},
+      {"", "", beside, PatdatOrigin::ProgramFolder, "program-folder"},
+  };
+  for (const Case& c : cases) {
+    const PatdatChoice choice = LocatePatdat(tp.platform, ui, c.option, c.environment);
+    EXPECT_EQ(choice.folder, c.folder);
+    EXPECT_EQ(choice.origin, c.origin);
+    EXPECT_EQ(PatdatOriginId(choice.origin), c.id);
+  }
+  EXPECT_EQ(ui.eventsRun, 0);
+
+  fs::remove_all(tp.platform.ProgramDir() / "PATDAT");
+  PatdatChoice walked = LocatePatdat(tp.platform, ui, "", "");
+  EXPECT_EQ(walked.folder, "C:\\PATDAT\\");
+  EXPECT_EQ(PatdatOriginId(walked.origin), "drive-walk");
+  EXPECT_EQ(DescribePatdatChoice(walked), "参照データフォルダ: C:\\PATDAT\\ (ドライブの探索で発見)");
+
+  fs::remove_all(C("PATDAT"));
+  walked = LocatePatdat(tp.platform, ui, "", "");
+  EXPECT_EQ(walked.origin, PatdatOrigin::None);
+  EXPECT_EQ(walked.folder, "");
+  EXPECT_EQ(PatdatOriginId(walked.origin), "");
+}
+
+// A folder the user named that cannot be used is refused with its name and where it was given; the
+// search never goes on to a folder the user did not name.
+TEST_F(PatdatSearch, AnUnusableNamedFolderIsRefusedAndNothingIsWalked) {
+  Dictionary(tp.platform.ProgramDir() / "PATDAT");
+  Dictionary(C("PATDAT"));
+  Dictionary(tp.root / "good");
+  Dictionary(tp.root / "empty", "");
+  fs::create_directories(tp.root / "nodict");
+  WriteBytes(tp.root / "plainfile", "x");
+  fs::create_directories(tp.root / "dictdir" / "kishitu.txt");
+  const std::string good = (tp.root / "good").string();
+  struct Case {
+    std::string folder;
+    const char* reason;
+  } cases[] = {
+      {(tp.root / "missing").string(), "フォルダがありません。"},
+      {(tp.root / "plainfile").string(), "フォルダではありません。"},
+      {(tp.root / "nodict").string(), "地質辞書 kishitu.txt がありません。"},
+      {(tp.root / "dictdir").string(), "地質辞書 kishitu.txt がありません。"},
+      {(tp.root / "empty").string(), "地質辞書 kishitu.txt が空です。"},
+      {"Q:\\PATDAT", "フォルダがありません。"},  // a drive that is not mapped
+  };
+  for (const Case& c : cases) {
+    for (const bool byOption : {true, false}) {
+      try {
+        // A good folder in the environment does not rescue a bad option.
+        if (byOption)
+          LocatePatdat(tp.platform, ui, c.folder, good);
+        else
+          LocatePatdat(tp.platform, ui, "", c.folder);
+        ADD_FAILURE() << c.folder << " was accepted";
+      } catch (const RefusalError& e) {
+        EXPECT_EQ(e.file().substr(0, c.folder.size()), c.folder);
+        EXPECT_EQ(e.reason().substr(0, std::string(c.reason).size()), c.reason) << e.reason();
+        EXPECT_NE(e.reason().find(byOption ? "--patdat" : "環境変数 K5VX_PATDAT"), std::string::npos)
+            << e.reason();
+      }
+    }
+  }
+  EXPECT_EQ(ui.eventsRun, 0);
+}
+
+TEST_F(PatdatSearch, OnlyAFolderFoundByTheWalkIsAskedFor) {
+  for (PatdatOrigin origin : {PatdatOrigin::Option, PatdatOrigin::Environment, PatdatOrigin::ProgramFolder})
+    EXPECT_TRUE(ConfirmPatdatChoice(ui, {"C:\\PATDAT\\", origin}));
+  EXPECT_TRUE(ui.messages.empty());
+
+  ui.answers = {MsgAnswer::Yes, MsgAnswer::No};
+  EXPECT_TRUE(ConfirmPatdatChoice(ui, {"C:\\PATDAT\\", PatdatOrigin::DriveWalk}));
+  EXPECT_FALSE(ConfirmPatdatChoice(ui, {"C:\\PATDAT\\", PatdatOrigin::DriveWalk}));
+  ASSERT_EQ(ui.messages.size(), 2U);
+  EXPECT_EQ(ui.messages[0].buttons, MsgButtons::YesNo);
+  EXPECT_EQ(ui.messages[0].text, std::string(kExtendWalkFoundPatdatText) + "\nC:\\PATDAT\\");
 }
 
 TEST(PathHead, CutsAfterTheLastColonOrSeparator) {
@@ -154,6 +247,49 @@ TEST_F(PatdatIni, AMissingOrEmptyFileGivesEmptyTextAndNothingIsCreated) {
 TEST_F(PatdatIni, TheFileNameMatchesWithoutRegardToCase) {
   test::WriteCp932(tp.platform.SysDir() / "PATDAT.INI", "x\nD:\\DATA\\\n");
   EXPECT_EQ(ReadPatdatIni(tp.platform), "D:\\DATA\\");
+}
+
+// Each way Patdat.ini can fail to give a folder, with the reason a step will report.
+TEST_F(PatdatIni, TheSettingSaysWhyNoFolderCanBeUsed) {
+  const std::string settings = Settings().string();
+  fs::create_directories(tp.root / "d" / "LISTS");
+  WriteBytes(tp.root / "d" / "afile", "x");
+  struct Case {
+    const char* label;
+    const char* content;  // nullptr: no file; "DIR": a folder in its place
+    const char* folder;
+    std::string problem;
+  } cases[] = {
+      {"missing", nullptr, "", "設定ファイル " + settings + " がありません。"},
+      {"folder", "DIR", "", "設定ファイル " + settings + " はファイルではありません。"},
+      {"empty", "", "", "設定ファイル " + settings + " の 2 行目にフォルダが書かれていません。"},
+      {"blank line 2", "[PATDAT]\n  \n", "",
+       "設定ファイル " + settings + " の 2 行目にフォルダが書かれていません。"},
+      {"relative", "[PATDAT]\nLST\\\n", "",
+       "設定ファイル " + settings + " の 2 行目 \"LST\\\" のフォルダは使えません: 相対パスは使えません"},
+      {"unmapped drive", "[PATDAT]\nQ:\\LST\\\n", "",
+       "設定ファイル " + settings +
+           " の 2 行目 \"Q:\\LST\\\" のフォルダは使えません: ドライブ Q: は割り当てられていません"},
+      {"missing folder", "[PATDAT]\nD:\\NONE\\\n", "",
+       "設定ファイル " + settings +
+           " の 2 行目 \"D:\\NONE\\\" のフォルダは使えません: フォルダがありません。"},
+      {"not a folder", "[PATDAT]\nD:\\afile\n", "",
+       "設定ファイル " + settings +
+           " の 2 行目 \"D:\\afile\\\" のフォルダは使えません: フォルダではありません。"},
+      {"usable", "[PATDAT]\nD:\\lists\\\n", "D:\\lists\\", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all(Settings());
+    if (c.content && std::string(c.content) == "DIR")
+      fs::create_directories(Settings());
+    else if (c.content)
+      test::WriteCp932(Settings(), c.content);
+    const IniPatdatSetting setting = ReadIniPatdatSetting(tp.platform);
+    EXPECT_EQ(setting.folder, c.folder);
+    EXPECT_EQ(setting.problem.substr(0, c.problem.size()), c.problem) << setting.problem;
+    EXPECT_EQ(setting.problem.empty(), c.problem.empty());
+  }
 }
 
 }  // namespace

@@ -171,12 +171,21 @@ TEST_F(Dictionary, AMarkerThatCannotBeCreatedIsAWarningOnly) {
   tp.platform.SetProgramDir(tp.root / "no-such-folder");
   WriteCp932(Kishitu(), kBase);
   EXPECT_EQ(Resolve("新土"), "1000");
+  EXPECT_EQ(Resolve("二番目の土"), "1001");
+  EXPECT_EQ(Resolve("三番目の土"), "1002");
+  // Said once, at the end of the run, with the number of additions it concerns.
+  EXPECT_TRUE(ctx.result.warnings.empty());
+  WarnMarkerNotMade(ctx);
+  WarnMarkerNotMade(ctx);
   ASSERT_EQ(ctx.result.warnings.size(), 1u);
-  EXPECT_NE(ctx.result.warnings[0].find("PATADD.txt"), std::string::npos);
+  const std::string& warning = ctx.result.warnings[0];
+  EXPECT_EQ(warning.rfind("目印ファイル PATADD.txt を作成できません: ", 0), 0u) << warning;
+  EXPECT_NE(warning.find("no-such-folder"), std::string::npos) << warning;
+  EXPECT_NE(warning.find("地質辞書に追加した 3 件の目印がありません。"), std::string::npos) << warning;
   // A marker already present is left as it is.
   tp.platform.SetProgramDir(tp.root / "prog");
   WriteBytes(Marker(), "keep");
-  EXPECT_EQ(Resolve("別の土"), "1001");
+  EXPECT_EQ(Resolve("別の土"), "1003");
   EXPECT_EQ(ReadBytes(Marker()), "keep");
 }
 

@@ -207,16 +207,48 @@ TEST_F(DepthItems, EmptyInputsAndMissingSettings) {
   EXPECT_FALSE(fs::exists(dest / "G40.txt"));
   EXPECT_EQ(Lines().size(), 1u);
 
-  // No folder in Patdat.ini: the inputs stay and no X6.txt is written.
+  // No folder in Patdat.ini: the inputs stay, no X6.txt is written, and the warning says why.
   fs::remove(dest / "X6.txt");
   ctx.IniPatdatPath.clear();
+  ctx.IniPatdatProblem = "設定ファイル /sys/Patdat.ini がありません。";
+  ctx.result.warnings.clear();
   ConvertX6(ctx);
   EXPECT_TRUE(fs::exists(dest / "D40.txt"));
   EXPECT_FALSE(fs::exists(dest / "X6.txt"));
+  EXPECT_EQ(
+      ctx.result.warnings,
+      std::vector<std::string>{
+          "D:\\OUT\\X6.txt: ファイルを作成しませんでした。設定ファイル /sys/Patdat.ini がありません。"});
+
+  // With no data to convert the step stays silent.
+  ctx.result.warnings.clear();
+  fs::remove(dest / "D40.txt");
+  WriteBytes(dest / "G40.txt", "");
+  ConvertX6(ctx);
+  EXPECT_TRUE(ctx.result.warnings.empty());
 }
 
-TEST_F(DepthItems, MissingCodeListStopsTheRun) {
-  for (const fs::path& list : {ini / "L9.txt", ini / "L22.txt", patdat / "L100.txt", patdat / "L23.txt"}) {
+TEST_F(DepthItems, MissingCodeLists) {
+  // A list the Patdat.ini folder lacks: that folder cannot be used, X6.txt is not written, the
+  // warning names the list.
+  for (const fs::path& list : {ini / "L9.txt", ini / "L22.txt"}) {
+    SCOPED_TRACE(list.filename().string());
+    const std::string saved = test::ReadBytes(list);
+    fs::remove(list);
+    WriteCp932(dest / "D40.txt", "1,A,1,1.0,0,0,0,1\n");
+    ctx.result.warnings.clear();
+    ConvertX6(ctx);
+    EXPECT_FALSE(fs::exists(dest / "X6.txt"));
+    EXPECT_TRUE(fs::exists(dest / "D40.txt"));
+    ASSERT_EQ(ctx.result.warnings.size(), 1u);
+    EXPECT_EQ(
+        ctx.result.warnings[0],
+        "D:\\OUT\\X6.txt: ファイルを作成しませんでした。Patdat.ini のフォルダ D:\\INI\\ にコードリスト " +
+            list.filename().string() + " がありません。");
+    WriteBytes(list, saved);
+  }
+  // The lists of the reference data stop the run.
+  for (const fs::path& list : {patdat / "L100.txt", patdat / "L23.txt"}) {
     SCOPED_TRACE(list.filename().string());
     const std::string saved = test::ReadBytes(list);
     fs::remove(list);

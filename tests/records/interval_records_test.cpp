@@ -118,11 +118,17 @@ TEST_F(TestRecords, EmptyInputAndMissingSettings) {
   EXPECT_FALSE(fs::exists(dest / "N7.txt"));
   EXPECT_FALSE(fs::exists(dest / "X7.txt"));
 
+  EXPECT_TRUE(ctx.result.warnings.empty());  // no data, no word
+
   WriteCp932(dest / "N7.txt", "1,T,10,1,2,a,b\n");
   ctx.IniPatdatPath.clear();  // no folder in Patdat.ini
+  ctx.IniPatdatProblem = "設定ファイル /sys/Patdat.ini の 2 行目にフォルダが書かれていません。";
   ConvertX7(ctx);
   EXPECT_TRUE(fs::exists(dest / "N7.txt"));
   EXPECT_FALSE(fs::exists(dest / "X7.txt"));
+  EXPECT_EQ(ctx.result.warnings,
+            std::vector<std::string>{"D:\\OUT\\X7.txt: ファイルを作成しませんでした。設定ファイル "
+                                     "/sys/Patdat.ini の 2 行目にフォルダが書かれていません。"});
 }
 
 TEST_F(TestRecords, CodeListProblems) {
@@ -134,14 +140,15 @@ TEST_F(TestRecords, CodeListProblems) {
   EXPECT_EQ(test::ReadBytes(dest / "N7.txt"), "\r\n  \r\n");
   fs::remove(dest / "X7.txt");
 
+  // With a record, a folder without L8.txt cannot be used: no X7.txt, and a warning naming the list.
   WriteCp932(dest / "N7.txt", "1,T,10,1,2,a,b\n");
-  try {
-    ConvertX7(ctx);
-    ADD_FAILURE() << "no error";
-  } catch (const FileError& e) {
-    EXPECT_NE(e.file().find("L8.txt"), std::string::npos) << e.file();
-  }
+  ConvertX7(ctx);
   EXPECT_FALSE(fs::exists(dest / "X7.txt"));
+  ASSERT_EQ(ctx.result.warnings.size(), 1u);
+  EXPECT_EQ(
+      ctx.result.warnings[0],
+      "D:\\OUT\\X7.txt: ファイルを作成しませんでした。Patdat.ini のフォルダ D:\\INI\\ にコードリスト L8.txt がありません。");
+  ctx.result.warnings.clear();
 
   // Entries beyond 100 are ignored with a warning; a code outside 16 bits matches nothing.
   std::string list = "40000,範囲外,\n";
