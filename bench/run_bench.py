@@ -63,28 +63,40 @@ def baseline(args, run):
                   os.path.join(run, "PATDAT")])
 
 
-def measure(args, work, name, layers, blank, extra):
-    generated = os.path.join(work, "gen-" + name)
-    gen_dataset.generate(generated, layers, blank, extra)
+def measure(args, work, cases):
+    """Times the cases side by side: each repetition runs every case once, in turn, so a change in
+    the machine's load between repetitions reaches all of them alike (the ratios between cases, such
+    as names against blank names, are what the benchmark is read for). Prints a line per case and
+    returns {name: (wall, copy wall, cpu, copy cpu, peak)} with medians."""
+    generated = {}
+    for name, layers, blank, extra in cases:
+        generated[name] = os.path.join(work, "gen-%d" % len(generated))
+        gen_dataset.generate(generated[name], layers, blank, extra)
     run = os.path.join(work, "run")
-    conv, base, conv_cpu, base_cpu, peak = [], [], [], [], 0.0
+    samples = {name: ([], [], [], [], 0.0) for name, _, _, _ in cases}
     for _ in range(args.repeat):
-        fresh_copy(generated, run)
-        t, cpu, m = convert(args, run)
-        conv.append(t)
-        conv_cpu.append(cpu)
-        peak = max(peak, m)
-        fresh_copy(generated, run)
-        t, cpu, _ = baseline(args, run)
-        base.append(t)
-        base_cpu.append(cpu)
+        for name, _, _, _ in cases:
+            conv, base, conv_cpu, base_cpu, peak = samples[name]
+            fresh_copy(generated[name], run)
+            t, cpu, m = convert(args, run)
+            conv.append(t)
+            conv_cpu.append(cpu)
+            fresh_copy(generated[name], run)
+            t, cpu, _ = baseline(args, run)
+            base.append(t)
+            base_cpu.append(cpu)
+            samples[name] = (conv, base, conv_cpu, base_cpu, max(peak, m))
     shutil.rmtree(run)
-    shutil.rmtree(generated)
-    c, b = statistics.median(conv), statistics.median(base)
-    cc, bc = statistics.median(conv_cpu), statistics.median(base_cpu)
-    print("%-28s %9.4f %9.4f %7.1f %9.4f %9.4f %7.1f %8.1f" % (name, c, b, c / b, cc, bc, cc / max(bc, 1e-4), peak),
-          flush=True)
-    return c, b, peak
+    results = {}
+    for name, _, _, _ in cases:
+        shutil.rmtree(generated[name])
+        conv, base, conv_cpu, base_cpu, peak = samples[name]
+        c, b = statistics.median(conv), statistics.median(base)
+        cc, bc = statistics.median(conv_cpu), statistics.median(base_cpu)
+        print("%-28s %9.4f %9.4f %7.1f %9.4f %9.4f %7.1f %8.1f" % (name, c, b, c / b, cc, bc, cc / max(bc, 1e-4), peak),
+              flush=True)
+        results[name] = (c, b, cc, bc, peak)
+    return results
 
 
 def main():
@@ -106,23 +118,22 @@ def main():
 
     print("%-28s %9s %9s %7s %9s %9s %7s %8s" % ("case", "k5vx s", "copy s", "ratio", "k5vx cpu", "copy cpu",
                                                  "ratio", "peak MB"))
-    results = {}
     for layers in [int(x) for x in args.sizes.split(",") if x]:
-        for blank in (False, True):
-            if ("blank" if blank else "names") not in args.variants.split(","):
-                continue
-            name = "%d layers%s" % (layers, ", blank names" if blank else "")
-            results[(layers, blank)] = measure(args, work, name, layers, blank, 0)
-        if (layers, False) not in results or (layers, True) not in results:
-            continue
-        names, blanks = results[(layers, False)][0], results[(layers, True)][0]
-        print("%-28s %9s %9s %7.2f   (names / blank names)" % ("", "", "", names / blanks), flush=True)
-    extras = {}
-    for extra in [int(x) for x in args.extra_files.split(",") if x]:
-        extras[extra] = measure(args, work, "50 layers + %d files" % extra, 50, True, extra)[0]
-    if len(extras) == 2:
-        (n1, t1), (n2, t2) = sorted(extras.items())
-        print("%-28s %9s %9s %7.2f   (%d files / %d files)" % ("", "", "", t2 / t1, n2, n1))
+        cases = [("%d layers%s" % (layers, ", blank names" if blank else ""), layers, blank, 0)
+                 for blank in (False, True) if ("blank" if blank else "names") in args.variants.split(",")]
+        results = measure(args, work, cases)
+        if len(cases) == 2:
+            names, blanks = results[cases[0][0]], results[cases[1][0]]
+            print("%-28s %9s %9s %7.2f %9s %9s %7.2f   (names / blank names)"
+                  % ("", "", "", names[0] / blanks[0], "", "", names[2] / blanks[2]), flush=True)
+    extra_cases = [("50 layers + %d files" % extra, 50, True, extra)
+                   for extra in [int(x) for x in args.extra_files.split(",") if x]]
+    if extra_cases:
+        extras = measure(args, work, extra_cases)
+        if len(extra_cases) == 2:
+            (n1, _, _, e1), (n2, _, _, e2) = extra_cases
+            print("%-28s %9s %9s %7.2f %9s %9s %7.2f   (%d files / %d files)"
+                  % ("", "", "", extras[n2][0] / extras[n1][0], "", "", extras[n2][2] / extras[n1][2], e2, e1))
     if not args.work:
         shutil.rmtree(work)
 
