@@ -168,37 +168,35 @@ PatdatChoice LocatePatdat(Platform& platform, UserInterface& ui, const std::stri
   return {};
 }
 
-std::string PatdatOriginText(PatdatOrigin origin) {
+namespace {
+
+// How each origin reads for the user and in the report; {"", ""} for None.
+struct OriginNames {
+  const char* text;
+  const char* id;
+};
+
+OriginNames NamesOf(PatdatOrigin origin) {
   switch (origin) {
     case PatdatOrigin::Option:
-      return "--patdat で指定";
+      return {"--patdat で指定", "option"};
     case PatdatOrigin::Environment:
-      return "環境変数 K5VX_PATDAT で指定";
+      return {"環境変数 K5VX_PATDAT で指定", "environment"};
     case PatdatOrigin::ProgramFolder:
-      return "プログラムのフォルダにあるもの";
+      return {"プログラムのフォルダにあるもの", "program-folder"};
     case PatdatOrigin::DriveWalk:
-      return "ドライブの探索で発見";
+      return {"ドライブの探索で発見", "drive-walk"};
     case PatdatOrigin::None:
       break;
   }
-  return "";
+  return {"", ""};
 }
 
-std::string PatdatOriginId(PatdatOrigin origin) {
-  switch (origin) {
-    case PatdatOrigin::Option:
-      return "option";
-    case PatdatOrigin::Environment:
-      return "environment";
-    case PatdatOrigin::ProgramFolder:
-      return "program-folder";
-    case PatdatOrigin::DriveWalk:
-      return "drive-walk";
-    case PatdatOrigin::None:
-      break;
-  }
-  return "";
-}
+}  // namespace
+
+std::string PatdatOriginText(PatdatOrigin origin) { return NamesOf(origin).text; }
+
+std::string PatdatOriginId(PatdatOrigin origin) { return NamesOf(origin).id; }
 
 std::string DescribePatdatChoice(const PatdatChoice& choice) {
   if (choice.origin == PatdatOrigin::None) return std::string(kPatdatInUseText) + "(なし)";
